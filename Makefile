@@ -1,0 +1,15 @@
+# Every stage sets up what it needs: natively where CMake finds SFML 3,
+# otherwise in a Debian unstable build root (see README).
+.PHONY: test run bench clean
+
+test:
+	tools/dev.sh test
+
+run:
+	tools/dev.sh run
+
+bench:
+	tools/dev.sh bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,204 @@
+#include "core/GameManager.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "events/EventStep.h"
+#include "world/Box.h"
+#include "world/WorldManager.h"
+
+namespace ob {
+
+namespace {
+
+void systemSleep(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool always() { return true; }
+
+// The managers the game manager runs, in start-up order.
+struct Service {
+  Manager& (*get)();
+  bool (*wanted)();
+  const char* started;
+  const char* start_failed;
+  const char* stopped;
+};
+
+const Service SERVICES[] = {
+    {[]() -> Manager& { return WorldManager::getInstance(); }, always, "World manager started.",
+     "GameManager::startUp(): Error starting world manager.", "World manager stopped"},
+};
+
+}  // namespace
+
+GameManager::GameManager()
+    : m_game_over(false), m_frame_time(0), m_step_count(0), m_sleep(systemSleep) {
+  setType("GameManager");
+}
+
+GameManager::~GameManager() = default;
+
+GameManager& GameManager::getInstance() {
+  static GameManager game_manager;
+  return game_manager;
+}
+
+bool GameManager::isValid(const std::string& event_type) const { return event_type == STEP_EVENT; }
+
+int GameManager::startUp() {
+  LogManager& log = LogManager::getInstance();
+  if (isStarted()) {
+    log.writeLog("%s::startup(): Warning! %s already started.", getType().c_str(),
+                 getType().c_str());
+    return -1;
+  }
+  Config& config = Config::getInstance();
+  config.loadConfig("");
+
+  if (log.startUp() != 0) {
+    log.writeLog("GameManager::startUp(): Error! Starting log manager.");
+    return -1;
+  }
+  const std::string stars(52, '*');
+  log.writeLog("%s", stars.c_str());
+  log.writeLog("** Orbane version %.2f **", static_cast<double>(ORBANE_VERSION));
+  log.writeLog("** Game engine started **");
+  log.writeLog("%s", stars.c_str());
+  config.writeSettings();
+
+  char directory[256];
+  log.writeLog(1, "Working directory:");
+  log.writeLog(1, "  %s",
+               getcwd(directory, sizeof(directory)) != nullptr ? directory : "(full path too long)");
+  log.writeLog(1, "Log Manager started.");
+
+  m_frame_time = config.getFrameTime();
+  log.writeLog(5, "GameManager::startUp(): frame time is %d milliseconds", m_frame_time);
+
+  if (startManagers() != 0) {
+    return -1;
+  }
+  setUpWorld();
+  seedRandom();
+
+  m_game_over = false;
+  Manager::startUp();
+  log.writeLog(1, "GameManager successfully started.");
+  return 0;
+}
+
+int GameManager::startManagers() {
+  const LogManager& log = LogManager::getInstance();
+  for (const Service& service : SERVICES) {
+    if (!service.wanted()) {
+      continue;
+    }
+    if (service.get().startUp() != 0) {
+      log.writeLog("%s", service.start_failed);
+      return -1;
+    }
+    log.writeLog(1, "%s", service.started);
+  }
+  return 0;
+}
+
+void GameManager::setUpWorld() {
+  const Config& config = Config::getInstance();
+  const Box world(Vector(0, 0), static_cast<float>(config.getWindowHorizontalChars()),
+                  static_cast<float>(config.getWindowVerticalChars()));
+  WorldManager& world_manager = WorldManager::getInstance();
+  world_manager.setBoundary(world);
+  world_manager.setView(world);
+  world_manager.setViewSlack(Vector(0.33333334f, 0.33333334f));
+}
+
+void GameManager::seedRandom() {
+  int seed = Config::getInstance().getRandomSeed();
+  if (seed == 0) {
+    seed = static_cast<int>(static_cast<std::uint32_t>(std::time(nullptr)));
+  }
+  if (seed != -1) {
+    LogManager::getInstance().writeLog(10, "GameManager()::startUp(): srand() seed with %d", seed);
+    std::srand(static_cast<unsigned>(seed));
+  }
+}
+
+void GameManager::shutDown() {
+  LogManager& log = LogManager::getInstance();
+  m_game_over = true;
+  for (int i = static_cast<int>(std::size(SERVICES)) - 1; i >= 0; i--) {
+    const Service& service = SERVICES[i];
+    if (service.wanted() && service.get().isStarted()) {
+      service.get().shutDown();
+      log.writeLog(1, "%s", service.stopped);
+    }
+  }
+  log.writeLog("%s", std::string(52, '*').c_str());
+  log.writeLog("** Game engine stopped **");
+  if (log.isStarted()) {
+    log.shutDown();
+  }
+  Manager::shutDown();
+}
+
+void GameManager::run() {
+  const LogManager& log = LogManager::getInstance();
+  Clock clock;
+  log.writeLog(1, "GameManager::run(): starting game loop");
+  m_game_over = false;
+  m_step_count = 0;
+  // How much the last sleep overran; the next sleep is that much shorter.
+  std::int64_t carry_over = 0;
+  const std::int64_t frame_us = static_cast<std::int64_t>(m_frame_time) * 1000;
+
+  do {
+    clock.delta();
+    const EventStep step(m_step_count);
+    onEvent(&step);
+
+    WorldManager& world_manager = WorldManager::getInstance();
+    world_manager.update();
+    world_manager.draw();
+
+    const std::int64_t elapsed = clock.split();
+    const std::int64_t sleep_us = frame_us - elapsed - carry_over;
+    if (sleep_us > 0) {
+      const std::int64_t before = clock.split();
+      m_sleep(static_cast<int>(sleep_us / 1000));
+      const std::int64_t slept = clock.split() - before;
+      carry_over = slept - sleep_us > 0 ? slept - sleep_us : 0;
+    } else if (carry_over != 0) {
+      carry_over = 0;
+    } else if (m_frame_time > 0 && m_step_count > 0) {
+      log.writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms",
+                   m_frame_time, static_cast<int>(elapsed / 1000));
+    }
+    m_step_count++;
+  } while (!m_game_over);
+
+  log.writeLog(1, "GameManager::run(): end of game loop");
+}
+
+void GameManager::setGameOver(bool game_over) { m_game_over = game_over; }
+
+bool GameManager::getGameOver() const { return m_game_over; }
+
+int GameManager::getFrameTime() const { return m_frame_time; }
+
+int GameManager::getStepCount() const { return m_step_count; }
+
+void GameManager::setSleepFunction(SleepFunction sleep) {
+  m_sleep = sleep != nullptr ? sleep : systemSleep;
+}
+
+}  // namespace ob

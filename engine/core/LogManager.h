@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "core/Manager.h"
+
+namespace ob {
+
+// Writes one line per message to the log file, or to the standard error
+// stream while no file is open. Lines start with the time and the step number.
+class LogManager : public Manager {
+ public:
+  static LogManager& getInstance();
+
+  ~LogManager() override;
+  int startUp() override;
+  void shutDown() override;
+
+  // Written only when the log level reaches `level`. Returns the number of
+  // characters of the message, 0 when filtered, -1 when a write failed.
+  int writeLog(int level, const char* fmt, ...) const __attribute__((format(printf, 3, 4)));
+  // Always written.
+  int writeLog(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+
+  void setFlush(bool do_flush = true);
+  void setLogLevel(int log_level);
+  int getLogLevel() const;
+
+  // The file the log writes to: "ORBANE_LOG" if set, else the configured one.
+  static std::string logFileName();
+
+ private:
+  LogManager();
+
+  int writeLine(const char* fmt, va_list args) const;
+
+  bool m_do_flush;
+  int m_log_level;
+  bool m_do_time_string;
+  bool m_do_step_count;
+  std::FILE* m_p_log_file;
+};
+
+// The local time of day as "hh:mm:ss"; valid until the next call.
+const char* getTimeString();
+
+}  // namespace ob

@@ -1,0 +1,14 @@
+#include "events/EventMouse.h"
+
+namespace ob {
+
+EventMouse::EventMouse() : m_mouse_action(-1), m_mouse_button(-1) { setType(MOUSE_EVENT); }
+
+void EventMouse::setMouseAction(int action) { m_mouse_action = action; }
+int EventMouse::getMouseAction() const { return m_mouse_action; }
+void EventMouse::setMouseButton(int button) { m_mouse_button = button; }
+int EventMouse::getMouseButton() const { return m_mouse_button; }
+void EventMouse::setMousePosition(const Vector& position) { m_mouse_position = position; }
+Vector EventMouse::getMousePosition() const { return m_mouse_position; }
+
+}  // namespace ob

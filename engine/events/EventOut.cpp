@@ -1,0 +1,7 @@
+#include "events/EventOut.h"
+
+namespace ob {
+
+EventOut::EventOut() { setType(OUT_EVENT); }
+
+}  // namespace ob

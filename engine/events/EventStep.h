@@ -1,0 +1,20 @@
+#pragma once
+
+#include "events/Event.h"
+
+namespace ob {
+
+inline const std::string STEP_EVENT = "ob-step";
+
+// Sent once per game-loop step.
+class EventStep : public Event {
+ public:
+  explicit EventStep(int step_count = 0);
+
+  int getStepCount() const;
+
+ private:
+  int m_step_count;
+};
+
+}  // namespace ob

@@ -1,0 +1,268 @@
+#include "world/Grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "world/Object.h"
+#include "world/WorldManager.h"
+
+namespace ob {
+
+namespace {
+
+constexpr int DEFAULT_CELL_WIDTH = 20;
+constexpr int DEFAULT_CELL_HEIGHT = 8;
+// Beyond this the grid would not fit in memory anyway.
+constexpr long long MAX_CELLS = 1LL << 26;
+
+// A non-positive size would divide by zero; fall back to the default.
+int checkedCellSize(int configured, int fallback, const char* key) {
+  if (configured > 0) {
+    return configured;
+  }
+  LogManager::getInstance().writeLog("Grid::Grid(): Warning! %s %d is not positive, using %d.", key,
+                                     configured, fallback);
+  return fallback;
+}
+
+// floor(value / size) as a cell index, clamped to [-1, limit] before the
+// conversion so that huge or NaN positions cannot overflow it.
+int cellIndex(float value, int size, int limit) {
+  const float index = std::floor(value / static_cast<float>(size));
+  if (!(index >= -1.0f)) {
+    return -1;
+  }
+  if (index > static_cast<float>(limit)) {
+    return limit;
+  }
+  return static_cast<int>(index);
+}
+
+int cellCount(float extent, int size) {
+  const float count = std::ceil(extent / static_cast<float>(size));
+  if (!(count > 0.0f)) {
+    return 0;
+  }
+  return count > static_cast<float>(MAX_CELLS) ? static_cast<int>(MAX_CELLS)
+                                               : static_cast<int>(count);
+}
+
+}  // namespace
+
+bool Cell::operator<(const Cell& other) const {
+  return y != other.y ? y < other.y : x < other.x;
+}
+
+bool Grid::CellSpan::contains(const Cell& cell) const {
+  if (cell == OUTSIDE_CELL) {
+    return outside;
+  }
+  return cell.x >= col0 && cell.x <= col1 && cell.y >= row0 && cell.y <= row1;
+}
+
+Grid::Grid()
+    : m_num_cols(0),
+      m_num_rows(0),
+      m_cell_width(checkedCellSize(Config::getInstance().getGridWidth(), DEFAULT_CELL_WIDTH,
+                                   "grid_width")),
+      m_cell_height(checkedCellSize(Config::getInstance().getGridHeight(), DEFAULT_CELL_HEIGHT,
+                                    "grid_height")) {}
+
+int Grid::startUp() {
+  const LogManager& log = LogManager::getInstance();
+  if (m_p_cells) {
+    log.writeLog("Grid::startUp(): Warning! Grid allocated. Not proceeding.");
+    return -1;
+  }
+  const Box boundary = WorldManager::getInstance().getBoundary();
+  m_num_cols = cellCount(boundary.getHorizontal(), m_cell_width);
+  m_num_rows = cellCount(boundary.getVertical(), m_cell_height);
+  log.writeLog(5, "Grid::startUp(): m_num_cols %d, m_num_rows %d", m_num_cols, m_num_rows);
+
+  const long long cells = static_cast<long long>(m_num_cols) * m_num_rows;
+  if (cells > MAX_CELLS) {
+    log.writeLog("Grid::startUp(): Error! Unable to allocate %d grid rows.", m_num_rows);
+    m_num_cols = m_num_rows = 0;
+    return -1;
+  }
+  // Always allocated, even for 0 cells: a null array means "not started".
+  m_p_cells.reset(new (std::nothrow) ObjectList[static_cast<std::size_t>(cells) + 1]);
+  if (!m_p_cells) {
+    log.writeLog("Grid::startUp(): Error! Unable to allocate %d grid rows.", m_num_rows);
+    m_num_cols = m_num_rows = 0;
+    return -1;
+  }
+  m_outside.clear();
+  return 0;
+}
+
+void Grid::shutDown() {
+  m_p_cells.reset();
+  m_num_cols = 0;
+  m_num_rows = 0;
+  m_outside.clear();
+}
+
+Grid::CellSpan Grid::spanOf(const Object* p_o, const Vector& position) const {
+  const Box box = getWorldBox(p_o, position);
+  const float left = box.getCorner().getX();
+  const float top = box.getCorner().getY();
+  const float right = left + box.getHorizontal();
+  const float bottom = top + box.getVertical();
+
+  CellSpan span{};
+  span.col0 = cellIndex(left, m_cell_width, m_num_cols);
+  span.row0 = cellIndex(top, m_cell_height, m_num_rows);
+  span.col1 = cellIndex(right, m_cell_width, m_num_cols);
+  span.row1 = cellIndex(bottom, m_cell_height, m_num_rows);
+  span.outside = span.col0 < 0 || span.row0 < 0 || span.row1 >= m_num_rows ||
+                 span.col1 >= m_num_cols;
+  span.col0 = span.col0 < 0 ? 0 : span.col0;
+  span.row0 = span.row0 < 0 ? 0 : span.row0;
+  span.col1 = span.col1 > m_num_cols - 1 ? m_num_cols - 1 : span.col1;
+  span.row1 = span.row1 > m_num_rows - 1 ? m_num_rows - 1 : span.row1;
+  return span;
+}
+
+template <typename Visit>
+void Grid::forEachCell(const CellSpan& span, Visit visit) const {
+  if (span.outside) {
+    visit(OUTSIDE_CELL);
+  }
+  for (int y = span.row0; y <= span.row1; y++) {
+    for (int x = span.col0; x <= span.col1; x++) {
+      visit(Cell{x, y});
+    }
+  }
+}
+
+std::vector<Cell> Grid::cellsOf(const Object* p_o, const Vector& position) const {
+  std::vector<Cell> cells;
+  forEachCell(spanOf(p_o, position), [&cells](const Cell& cell) { cells.push_back(cell); });
+  return cells;
+}
+
+ObjectList* Grid::list(const Cell& cell) {
+  return const_cast<ObjectList*>(cellList(cell));
+}
+
+const ObjectList* Grid::cellList(const Cell& cell) const {
+  if (cell == OUTSIDE_CELL) {
+    return &m_outside;
+  }
+  if (!m_p_cells || cell.x < 0 || cell.x >= m_num_cols || cell.y < 0 || cell.y >= m_num_rows) {
+    return nullptr;
+  }
+  return &m_p_cells[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(m_num_cols) +
+                    static_cast<std::size_t>(cell.x)];
+}
+
+int Grid::insertObject(Object* p_o) {
+  const LogManager& log = LogManager::getInstance();
+  if (!m_p_cells) {
+    log.writeLog("Grid::insertObject(): Error! grid is NULL");
+    return -1;
+  }
+  if (p_o == nullptr) {
+    log.writeLog("Grid::insertObject(): Error! Object is NULL");
+    return -1;
+  }
+  forEachCell(spanOf(p_o, p_o->getPosition()), [&](const Cell& cell) { list(cell)->insert(p_o); });
+  return 0;
+}
+
+int Grid::removeObject(Object* p_o) {
+  const LogManager& log = LogManager::getInstance();
+  if (!m_p_cells) {
+    log.writeLog("Grid::removeObject(): Error! grid is NULL");
+    return -1;
+  }
+  if (p_o == nullptr) {
+    log.writeLog("Grid::removeObject(): Error! Object is NULL");
+    return -1;
+  }
+  if (!p_o->isSolid() || !p_o->isActive()) {
+    return 0;
+  }
+  forEachCell(spanOf(p_o, p_o->getPosition()), [&](const Cell& cell) { list(cell)->remove(p_o); });
+  return 0;
+}
+
+int Grid::updatePosition(Object* p_o, const Vector& position) {
+  const LogManager& log = LogManager::getInstance();
+  if (!m_p_cells) {
+    log.writeLog("Grid::updatePosition(): Error! grid is NULL");
+    return -1;
+  }
+  if (p_o == nullptr) {
+    log.writeLog("Grid::updatePosition(): Error! Object is NULL");
+    return -1;
+  }
+  const CellSpan old_span = spanOf(p_o, p_o->getPosition());
+  const CellSpan new_span = spanOf(p_o, position);
+  forEachCell(old_span, [&](const Cell& cell) {
+    if (new_span.contains(cell)) {
+      return;
+    }
+    if (ObjectList* p_list = list(cell)) {
+      p_list->remove(p_o);
+    } else {
+      log.writeLog("Error! remove Cell x,y out of bounds (%d, %d).", cell.x, cell.y);
+    }
+  });
+  forEachCell(new_span, [&](const Cell& cell) {
+    if (old_span.contains(cell)) {
+      return;
+    }
+    if (ObjectList* p_list = list(cell)) {
+      p_list->insert(p_o);
+    } else {
+      log.writeLog("Error! insert Cell x,y out of bounds [%d, %d].", cell.x, cell.y);
+    }
+  });
+  return 0;
+}
+
+ObjectList Grid::getCollisions(const Object* p_o, const Vector& position) const {
+  const LogManager& log = LogManager::getInstance();
+  ObjectList collisions;
+  if (!m_p_cells) {
+    log.writeLog("Grid::getCollisions(): Error! grid is NULL");
+    return collisions;
+  }
+  if (p_o == nullptr) {
+    log.writeLog("Grid::getCollisions(): Error! Object is NULL");
+    return collisions;
+  }
+  const Box box = getWorldBox(p_o, position);
+  const CellSpan span = spanOf(p_o, position);
+  const int cols = std::max(0, span.col1 - span.col0 + 1);
+  const int rows = std::max(0, span.row1 - span.row0 + 1);
+  const bool several_cells = (span.outside ? 1 : 0) + cols * rows > 1;
+  forEachCell(span, [&](const Cell& cell) {
+    const ObjectList* p_list = cellList(cell);
+    for (int i = 0; i < p_list->getCount(); i++) {
+      Object* p_other = (*p_list)[i];
+      if (p_other == p_o || !boxIntersectsBox(box, getWorldBox(p_other))) {
+        continue;
+      }
+      // An object spanning cells is met once per cell; report it once. Only
+      // hits are checked, which keeps the test cheap when cells are crowded.
+      if (several_cells && collisions.contains(p_other)) {
+        continue;
+      }
+      collisions.insert(p_other);
+    }
+  });
+  return collisions;
+}
+
+int Grid::getNumCols() const { return m_num_cols; }
+int Grid::getNumRows() const { return m_num_rows; }
+int Grid::getCellWidth() const { return m_cell_width; }
+int Grid::getCellHeight() const { return m_cell_height; }
+
+}  // namespace ob

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "world/ObjectList.h"
+
+namespace ob {
+
+class Object;
+class Vector;
+
+// One grid cell; (-1, -1) is the outside cell. Cells order by row, then column.
+struct Cell {
+  int x;
+  int y;
+
+  bool operator==(const Cell& other) const = default;
+  bool operator<(const Cell& other) const;
+};
+
+inline constexpr Cell OUTSIDE_CELL{-1, -1};
+
+// The scene graph's spatial index: the active solid objects filed by the
+// cells their boxes cover, so collision tests stay local.
+class Grid {
+ public:
+  Grid();
+
+  int startUp();
+  void shutDown();
+
+  int insertObject(Object* p_o);
+  int removeObject(Object* p_o);
+  // Call before the object's position changes.
+  int updatePosition(Object* p_o, const Vector& position);
+  // The solid objects whose boxes the object's box would touch at `position`.
+  ObjectList getCollisions(const Object* p_o, const Vector& position) const;
+  // The cells, in order, that the object's box covers at `position`.
+  std::vector<Cell> cellsOf(const Object* p_o, const Vector& position) const;
+
+  int getNumCols() const;
+  int getNumRows() const;
+  int getCellWidth() const;
+  int getCellHeight() const;
+  // The list of one cell, or nullptr for a cell outside the grid.
+  const ObjectList* cellList(const Cell& cell) const;
+
+ private:
+  // The covered cells as a clamped rectangle, plus the outside cell.
+  struct CellSpan {
+    bool outside;
+    int col0, row0, col1, row1;
+    bool contains(const Cell& cell) const;
+  };
+
+  CellSpan spanOf(const Object* p_o, const Vector& position) const;
+  template <typename Visit>
+  void forEachCell(const CellSpan& span, Visit visit) const;
+  ObjectList* list(const Cell& cell);
+
+  std::unique_ptr<ObjectList[]> m_p_cells;
+  ObjectList m_outside;
+  int m_num_cols;
+  int m_num_rows;
+  int m_cell_width;
+  int m_cell_height;
+};
+
+}  // namespace ob

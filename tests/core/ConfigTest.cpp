@@ -1,0 +1,205 @@
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "support/Engine.h"
+
+namespace {
+
+struct ConfigCase {
+  const char* name;
+  const char* file;
+  std::function<void(const ob::Config&)> check;
+  const char* message;  // expected on the standard error stream, or ""
+};
+
+const std::vector<ConfigCase> CASES = {
+    {"CommaJoinsLines", "frame_time:50,\nwindow_title:My Game\n",
+     [](const ob::Config& c) {
+       EXPECT_EQ(c.getFrameTime(), 50);
+       EXPECT_EQ(c.getWindowTitle(), "MyGame");
+     },
+     ""},
+    {"MissingCommaMergesEntries", "frame_time:50\nwindow_title:My Game\n",
+     [](const ob::Config& c) {
+       EXPECT_EQ(c.getFrameTime(), 50);
+       EXPECT_EQ(c.getWindowTitle(), "Orbane");
+     },
+     ""},
+    {"FirstMatchWins", "frame_time:50,frame_time:70",
+     [](const ob::Config& c) { EXPECT_EQ(c.getFrameTime(), 50); }, ""},
+    {"BoolOnlyForTrue", "headless:yes,show_mouse:true,networking:True",
+     [](const ob::Config& c) {
+       EXPECT_FALSE(c.getHeadless());
+       EXPECT_TRUE(c.getShowMouse());
+       EXPECT_FALSE(c.getNetworking());
+     },
+     ""},
+    {"StyleZeroRefused", "window_style:0",
+     [](const ob::Config& c) { EXPECT_EQ(c.getWindowStyle(), 5); },
+     "loadConfig(): Unsupported window style '0'"},
+    {"StyleNone", "window_style:none", [](const ob::Config& c) { EXPECT_EQ(c.getWindowStyle(), 0); },
+     ""},
+    {"ColourNamesAreCaseSensitive", "window_background_color:Yellow",
+     [](const ob::Config& c) { EXPECT_EQ(c.getWindowBackgroundColor(), ob::BLACK); },
+     "loadConfig(): Unsupported window color 'Yellow'"},
+    {"ColourName", "window_background_color:yellow",
+     [](const ob::Config& c) { EXPECT_EQ(c.getWindowBackgroundColor(), ob::YELLOW); }, ""},
+    {"StateFullscreen", "window_state:fullscreen",
+     [](const ob::Config& c) { EXPECT_EQ(c.getWindowState(), 1); }, ""},
+    {"StateUnknownRefused", "window_state:maximized",
+     [](const ob::Config& c) { EXPECT_EQ(c.getWindowState(), 0); },
+     "loadConfig(): Unsupported window state 'maximized'"},
+    {"CommentOnlyAtLineStart", "# frame_time:10,\nframe_time:60",
+     [](const ob::Config& c) { EXPECT_EQ(c.getFrameTime(), 60); }, ""},
+    {"IndentedHashIsNotAComment", " # note\nframe_time:60",
+     [](const ob::Config& c) { EXPECT_EQ(c.getFrameTime(), 33); }, ""},
+    {"SecondColonEndsTheValue", "window_title:a:b",
+     [](const ob::Config& c) { EXPECT_EQ(c.getWindowTitle(), "a"); }, ""},
+    {"LettersGiveZero", "frame_time:abc", [](const ob::Config& c) { EXPECT_EQ(c.getFrameTime(), 0); },
+     ""},
+    {"IntegerStopsAtLetters", "grid_width:12abc,grid_height:-3",
+     [](const ob::Config& c) {
+       EXPECT_EQ(c.getGridWidth(), 12);
+       EXPECT_EQ(c.getGridHeight(), -3);
+     },
+     ""},
+    {"HugeIntegerSaturates", "frame_time:99999999999999",
+     [](const ob::Config& c) { EXPECT_EQ(c.getFrameTime(), INT_MAX); }, ""},
+    {"EmptyValueKeepsDefault", "frame_time:,logfile:",
+     [](const ob::Config& c) {
+       EXPECT_EQ(c.getFrameTime(), 33);
+       EXPECT_EQ(c.getLogFile(), "orbane.log");
+     },
+     ""},
+    {"ColonsOnlyEndParsing", "frame_time:40,::,font_scale:3",
+     [](const ob::Config& c) {
+       EXPECT_EQ(c.getFrameTime(), 40);
+       EXPECT_FLOAT_EQ(c.getFontScale(), 2.0f);
+     },
+     ""},
+    {"DecimalRule", "font_scale:1.5e0", [](const ob::Config& c) { EXPECT_FLOAT_EQ(c.getFontScale(), 1.5f); },
+     ""},
+    {"CarriageReturnLineEnds", "frame_time:40,\r\n\r\nheadless:true\r\n",
+     [](const ob::Config& c) {
+       EXPECT_EQ(c.getFrameTime(), 40);
+       EXPECT_TRUE(c.getHeadless());
+     },
+     ""},
+    {"UnknownKeysIgnored", "colour_depth:9,random_seed:7",
+     [](const ob::Config& c) { EXPECT_EQ(c.getRandomSeed(), 7); }, ""},
+};
+
+class ConfigFileTest : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigFileTest, LoadsAsExpected) {
+  const ConfigCase& test_case = GetParam();
+  const std::string path = obtest::tempPath("ob-config.txt");
+  obtest::writeFile(path, test_case.file);
+  setenv("ORBANE_CONFIG", path.c_str(), 1);
+
+  ::testing::internal::CaptureStderr();
+  ob::Config::getInstance().loadConfig();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+
+  test_case.check(ob::Config::getInstance());
+  if (*test_case.message != '\0') {
+    EXPECT_NE(errors.find(test_case.message), std::string::npos) << errors;
+  } else {
+    EXPECT_EQ(errors, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Quirks, ConfigFileTest, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<ConfigCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(ConfigTest, MissingFile_KeepsEveryDefault) {
+  setenv("ORBANE_CONFIG", obtest::tempPath("absent.txt").c_str(), 1);
+  ob::LogManager::getInstance().setLogLevel(1);
+  ::testing::internal::CaptureStderr();
+  const ob::Config& config = ob::Config::getInstance();
+  ob::Config::getInstance().loadConfig();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(errors.find("Config::readConfig(): Cannot open Orbane configuration file '" +
+                        obtest::tempPath("absent.txt") + "'."),
+            std::string::npos);
+  EXPECT_EQ(config.getWindowHorizontalPixels(), 1024);
+  EXPECT_EQ(config.getWindowVerticalPixels(), 768);
+  EXPECT_EQ(config.getWindowHorizontalChars(), 80);
+  EXPECT_EQ(config.getWindowVerticalChars(), 24);
+  EXPECT_EQ(config.getWindowStyle(), 5);
+  EXPECT_EQ(config.getFrameTime(), 33);
+  EXPECT_EQ(config.getFontFile(), "ob-font.ttf");
+  EXPECT_EQ(config.getGridWidth(), 20);
+  EXPECT_EQ(config.getGridHeight(), 8);
+  EXPECT_TRUE(config.getNetworking());
+  EXPECT_FALSE(config.getHeadless());
+  EXPECT_EQ(config.getConfigText(), "");
+}
+
+TEST(ConfigTest, NoConfigVariable_ReadsDefaultFileName) {
+  unsetenv("ORBANE_CONFIG");
+  ob::LogManager::getInstance().setLogLevel(1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ob::Config::getInstance().readConfig(), "");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("file 'ob-config.txt'."),
+            std::string::npos);
+}
+
+TEST(ConfigTest, Match_LooksUpKeysExactly) {
+  const ob::Config& config = ob::Config::getInstance();
+  EXPECT_EQ(config.match("a:1, b : 2 ,B:3", "b"), "2");
+  EXPECT_EQ(config.match("a:1,b:2", "B"), "");
+  EXPECT_EQ(config.match("", "a"), "");
+  EXPECT_EQ(config.match(",,a,", "a"), "");
+  EXPECT_EQ(config.match(":a:1", "a"), "1");
+}
+
+TEST(ConfigTest, SettingsPrintOut_ListsTheSettingsInOrder) {
+  ASSERT_EQ(obtest::startEngine("headless:true,window_title:Fish,frame_time:40"), 0);
+  ob::LogManager::getInstance().setLogLevel(1);
+  ob::Config::getInstance().writeSettings();
+  obtest::stopEngine();
+
+  const std::string expected =
+      "-----------------------------------\n"
+      "Orbane configuration:\n"
+      "  Window horizontal pixels: 1024\n"
+      "  Window vertical pixels: 768\n"
+      "  Window horizontal characters: 80\n"
+      "  Window vertical characters: 24\n"
+      "  Window background color: 0\n"
+      "  Frame time: 40\n"
+      "  Window style: 5\n"
+      "  Window state: default\n"
+      "  Window title: Fish\n"
+      "  Show mouse: false\n"
+      "  Headless: true\n"
+      "  Font file: ob-font.ttf\n"
+      "  Log file: orbane.log\n"
+      "  Random seed: 0\n"
+      "  Networking: true\n"
+      "  Scene graph: grid\n"
+      "  Grid width: 20\n"
+      "  Grid height: 8\n"
+      "-----------------------------------\n";
+  std::string messages;
+  std::istringstream lines(obtest::logText());
+  std::string line;
+  while (std::getline(lines, line)) {
+    messages += line.substr(14) + "\n";
+  }
+  EXPECT_NE(messages.find(expected), std::string::npos) << messages;
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "support/Engine.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+
+namespace obtest {
+
+namespace {
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbane-test-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// Everything after the time and step prefix of each line.
+std::vector<std::string> logMessages() {
+  std::vector<std::string> messages;
+  std::istringstream lines(logText());
+  std::string line;
+  while (std::getline(lines, line)) {
+    messages.push_back(line.size() >= 14 ? line.substr(14) : line);
+  }
+  return messages;
+}
+
+}  // namespace
+
+std::string tempDir() {
+  static TempDir dir;
+  return dir.path;
+}
+
+std::string tempPath(const std::string& name) { return tempDir() + "/" + name; }
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+int startEngine(const std::string& config) {
+  const std::string config_path = tempPath("test-config.txt");
+  writeFile(config_path, config);
+  setenv("ORBANE_CONFIG", config_path.c_str(), 1);
+  setenv("ORBANE_LOG", tempPath("test.log").c_str(), 1);
+  ob::LogManager::getInstance().setFlush(true);
+  return ob::GameManager::getInstance().startUp();
+}
+
+void stopEngine() { ob::GameManager::getInstance().shutDown(); }
+
+std::string logText() { return readFile(tempPath("test.log")); }
+
+bool logHasLine(const std::string& message) { return countLogLines(message) > 0; }
+
+int countLogLines(const std::string& message) {
+  int count = 0;
+  for (const std::string& line : logMessages()) {
+    count += line == message ? 1 : 0;
+  }
+  return count;
+}
+
+void EngineTest::SetUp() { ASSERT_EQ(startEngine(config()), 0) << logText(); }
+
+void EngineTest::TearDown() { stopEngine(); }
+
+}  // namespace obtest

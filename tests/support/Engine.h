@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace obtest {
+
+// A folder of this test process's own, removed when the process ends.
+std::string tempDir();
+std::string tempPath(const std::string& name);
+void writeFile(const std::string& path, const std::string& text);
+std::string readFile(const std::string& path);
+
+// Starts the game manager through its real start-up: the configuration text
+// goes into a file named by ORBANE_CONFIG and the log into a file of the
+// test's own (ORBANE_LOG), flushed after every line.
+int startEngine(const std::string& config = "headless:true");
+void stopEngine();
+
+// What the log file holds so far.
+std::string logText();
+// Whether a line of the log ends with exactly this message.
+bool logHasLine(const std::string& message);
+// How many log lines end with exactly this message.
+int countLogLines(const std::string& message);
+
+// A headless engine around each test.
+class EngineTest : public ::testing::Test {
+ protected:
+  virtual std::string config() const { return "headless:true"; }
+  void SetUp() override;
+  void TearDown() override;
+};
+
+}  // namespace obtest

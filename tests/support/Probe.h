@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "world/Object.h"
+#include "world/Vector.h"
+
+namespace obtest {
+
+// What a probe saw of one event.
+struct Received {
+  int receiver = 0;
+  std::string type;
+  int step = -1;
+  int key = -1, keyboard_action = -1;
+  int mouse_action = -1, mouse_button = -1;
+  ob::Vector mouse_position;
+  ob::Object* p_obj1 = nullptr;
+  ob::Object* p_obj2 = nullptr;
+  int result = -1;
+};
+
+// Events in the order every probe received them.
+std::vector<Received>& journal();
+
+// An object that records the events it receives and the draws it is asked for.
+class Probe : public ob::Object {
+ public:
+  explicit Probe(const std::string& type = "Probe");
+
+  int eventHandler(const ob::Event* p_event) override;
+  int draw() override;
+
+  std::vector<Received> events;
+  int draws = 0;
+  // Runs after the event is recorded.
+  std::function<void(Probe&, const ob::Event*)> on_event;
+  // What eventHandler answers.
+  int handled = 1;
+
+  int count(const std::string& type) const;
+};
+
+}  // namespace obtest

@@ -1,0 +1,33 @@
+#!/bin/sh
+# The build stages, run where SFML 3 is available (natively or in the root).
+#   test    sanitized build, every test (window tests on their own Xvfb)
+#   run     optimized build, then the game (or a recorded demo without a display)
+#   bench   optimized build with the benchmarks, then run them
+set -eu
+cd "$(dirname "$0")/.."
+JOBS=${JOBS:-2}
+
+configure() {
+    dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$JOBS"
+}
+
+case "${1:-}" in
+    test)
+        configure build/test -DORBANE_SANITIZE=ON -DORBANE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
+        ctest --test-dir build/test -j "$JOBS" --output-on-failure
+        ;;
+    run)
+        configure build/release -DORBANE_TESTS=OFF
+        exec tools/play.sh build/release/game
+        ;;
+    bench)
+        configure build/bench -DORBANE_TESTS=OFF -DORBANE_BENCH=ON
+        exec tests/support/with-xvfb.sh tools/bench.sh build/bench
+        ;;
+    *)
+        echo "usage: $0 test|run|bench" >&2
+        exit 2
+        ;;
+esac
