@@ -15,6 +15,13 @@ std::vector<Received>& journal() {
 
 Probe::Probe(const std::string& type) { setType(type); }
 
+Probe::~Probe() {
+  Received end;
+  end.receiver = getId();
+  end.type = "destroyed";
+  journal().push_back(end);
+}
+
 int Probe::eventHandler(const ob::Event* p_event) {
   Received seen;
   seen.receiver = getId();
@@ -49,6 +56,10 @@ int Probe::eventHandler(const ob::Event* p_event) {
 
 int Probe::draw() {
   draws++;
+  Received seen;
+  seen.receiver = getId();
+  seen.type = "draw";
+  journal().push_back(seen);
   return ob::Object::draw();
 }
 

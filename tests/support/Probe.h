@@ -22,13 +22,15 @@ struct Received {
   int result = -1;
 };
 
-// Events in the order every probe received them.
+// Events in the order every probe received them, with "draw" for each draw
+// and "destroyed" for each probe's end.
 std::vector<Received>& journal();
 
 // An object that records the events it receives and the draws it is asked for.
 class Probe : public ob::Object {
  public:
   explicit Probe(const std::string& type = "Probe");
+  ~Probe() override;
 
   int eventHandler(const ob::Event* p_event) override;
   int draw() override;

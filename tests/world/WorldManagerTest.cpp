@@ -1,0 +1,224 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "events/EventStep.h"
+#include "support/Engine.h"
+#include "support/Probe.h"
+#include "world/WorldManager.h"
+
+namespace {
+
+using ob::Vector;
+using obtest::journal;
+using obtest::Probe;
+
+ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
+
+int countInJournal(const Probe* p_probe, const std::string& type) {
+  const int id = p_probe->getId();
+  return static_cast<int>(std::count_if(journal().begin(), journal().end(), [&](const auto& seen) {
+    return seen.receiver == id && seen.type == type;
+  }));
+}
+
+int countInJournal(int id, const std::string& type) {
+  return static_cast<int>(std::count_if(journal().begin(), journal().end(), [&](const auto& seen) {
+    return seen.receiver == id && seen.type == type;
+  }));
+}
+
+class WorldManagerTest : public obtest::EngineTest {};
+
+TEST_F(WorldManagerTest, MarkForDelete_TwiceDeletesOnceAtEndOfUpdate) {
+  auto* p_probe = new Probe;
+  const int id = p_probe->getId();
+  EXPECT_EQ(world().markForDelete(p_probe), 0);
+  EXPECT_EQ(world().markForDelete(p_probe), 0);
+  EXPECT_EQ(countInJournal(id, "destroyed"), 0);
+  world().update();
+  EXPECT_EQ(countInJournal(id, "destroyed"), 1);
+  world().update();
+  EXPECT_EQ(countInJournal(id, "destroyed"), 1);
+}
+
+TEST_F(WorldManagerTest, MarkedDuringStep_StillMovesAndCollidesButIsNotDrawn) {
+  ob::GameManager::getInstance().setSleepFunction([](int) {});
+  auto* p_victim = new Probe("Victim");
+  auto* p_wall = new Probe("Wall");
+  auto* p_marker = new Probe("Marker");
+  p_victim->setPosition(Vector(10, 10));
+  p_victim->setVelocity(Vector(1, 0));
+  p_wall->setPosition(Vector(11, 10));
+  p_marker->setPosition(Vector(30, 10));
+  p_marker->registerInterest(ob::STEP_EVENT);
+  p_marker->on_event = [p_victim](Probe&, const ob::Event*) {
+    ob::WorldManager::getInstance().markForDelete(p_victim);
+    ob::GameManager::getInstance().setGameOver();
+  };
+  const int victim = p_victim->getId();
+
+  ob::GameManager::getInstance().run();
+
+  EXPECT_EQ(countInJournal(victim, "ob-collision"), 1);
+  EXPECT_EQ(countInJournal(p_wall, "ob-collision"), 1);
+  EXPECT_EQ(countInJournal(victim, "destroyed"), 1);
+  EXPECT_EQ(countInJournal(victim, "draw"), 0);
+  EXPECT_EQ(countInJournal(p_wall, "draw"), 1);
+}
+
+TEST_F(WorldManagerTest, Update_ZeroVelocityNeverMoves) {
+  Probe resting, wall;
+  resting.setPosition(Vector(10, 10));
+  wall.setPosition(Vector(10.5f, 10));
+  world().update();
+  EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(WorldManagerTest, Update_ObjectsCreatedDuringUpdateWaitForTheNextStep) {
+  Probe spawner, wall;
+  std::vector<Probe*> spawned;
+  spawner.setSolidness(ob::SOFT);
+  spawner.setPosition(Vector(10, 10));
+  spawner.setVelocity(Vector(1, 0));
+  wall.setPosition(Vector(11, 10));
+  spawner.on_event = [&spawned](Probe&, const ob::Event*) {
+    auto* p_new = new Probe;
+    p_new->setSolidness(ob::SPECTRAL);
+    p_new->setPosition(Vector(40, 10));
+    p_new->setVelocity(Vector(1, 0));
+    spawned.push_back(p_new);
+  };
+  world().update();
+  ASSERT_EQ(spawned.size(), 1u);
+  EXPECT_EQ(spawned[0]->getPosition(), Vector(40, 10));
+  spawner.on_event = nullptr;
+  world().update();
+  EXPECT_EQ(spawned[0]->getPosition(), Vector(41, 10));
+}
+
+TEST_F(WorldManagerTest, Draw_ByAltitudeThenOrderOfEntry_OnlyInsideTheView) {
+  Probe high, low_first, low_second, outside;
+  high.setAltitude(3);
+  low_first.setAltitude(1);
+  low_second.setAltitude(1);
+  outside.setPosition(Vector(200, 10));
+  world().draw();
+  std::vector<int> drawn;
+  for (const obtest::Received& seen : journal()) {
+    if (seen.type == "draw") {
+      drawn.push_back(seen.receiver);
+    }
+  }
+  EXPECT_EQ(drawn, (std::vector<int>{low_first.getId(), low_second.getId(), high.getId()}));
+}
+
+TEST_F(WorldManagerTest, Draw_InvisibleAndInactiveObjectsSkipped) {
+  Probe sleeper;
+  sleeper.setActive(false);
+  world().draw();
+  EXPECT_EQ(sleeper.draws, 0);
+  sleeper.setActive(true);
+  world().draw();
+  EXPECT_EQ(sleeper.draws, 1);
+}
+
+struct ViewCase {
+  Vector position, corner;
+};
+
+TEST_F(WorldManagerTest, SetViewPosition_CentresInsideTheBoundary) {
+  world().setBoundary(ob::Box(Vector(0, 0), 200, 50));
+  world().setView(ob::Box(Vector(0, 0), 80, 24));
+  const ViewCase cases[] = {
+      {Vector(10, 10), Vector(0, 0)},
+      {Vector(100, 25), Vector(60, 13)},
+      {Vector(195, 48), Vector(120, 26)},
+  };
+  for (const ViewCase& c : cases) {
+    world().setViewPosition(c.position);
+    EXPECT_EQ(world().getView().getCorner(), c.corner) << c.position.toString();
+    EXPECT_EQ(world().getView().getHorizontal(), 80);
+  }
+  world().setView(ob::Box(Vector(0, 0), 300, 60));
+  world().setViewPosition(Vector(100, 25));
+  EXPECT_EQ(world().getView().getCorner(), Vector(0, 0));
+}
+
+TEST_F(WorldManagerTest, SetViewSlack_OutOfRangeWarnsButIsStored) {
+  world().setViewSlack(Vector(1.5f, 0));
+  EXPECT_EQ(world().getViewSlack(), Vector(1.5f, 0));
+  EXPECT_TRUE(obtest::logHasLine(
+      "WorldManager::setViewSlack(): Warning! view slack units out of range [0-1]"));
+}
+
+TEST_F(WorldManagerTest, ViewConversions_AddAndSubtractTheCorner) {
+  world().setView(ob::Box(Vector(5, 2), 80, 24));
+  EXPECT_EQ(ob::viewToWorld(Vector(1, 1)), Vector(6, 3));
+  EXPECT_EQ(ob::worldToView(Vector(6, 3)), Vector(1, 1));
+}
+
+TEST_F(WorldManagerTest, IsValid_WhichEventsObjectsMayRegisterFor) {
+  struct Case {
+    const char* type;
+    bool valid;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"ob-keyboard", false, "WorldManager::isValid(): WorldManager does not handle ob-keyboard"},
+      {"ob-mouse", false, "WorldManager::isValid(): WorldManager does not handle ob-mouse"},
+      {"ob-out", false, "WorldManager::isValid(): Event ob-out handled automatically."},
+      {"ob-collision", false, "WorldManager::isValid(): Event ob-collision handled automatically."},
+      {"ob-view", true, nullptr},
+      {"my-game-event", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(world().isValid(c.type), c.valid) << c.type;
+    if (c.message != nullptr) {
+      EXPECT_TRUE(obtest::logHasLine(c.message)) << c.message;
+    }
+  }
+}
+
+TEST_F(WorldManagerTest, ObjectsOfType_ActiveObjectsOnly) {
+  Probe a("Fish"), b("Fish"), c("Junk");
+  b.setActive(false);
+  const ob::ObjectList fish = world().objectsOfType("Fish");
+  EXPECT_EQ(fish.getCount(), 1);
+  EXPECT_TRUE(fish.contains(&a));
+  EXPECT_TRUE(world().objectsOfType("Whale").isEmpty());
+}
+
+TEST_F(WorldManagerTest, RemovedObject_MarkedLater_IsDeletedQuietly) {
+  auto* p_probe = new Probe;
+  const int id = p_probe->getId();
+  ASSERT_EQ(world().removeObject(p_probe), 0);
+  EXPECT_FALSE(p_probe->isInWorld());
+  EXPECT_FALSE(world().getSceneGraph().activeObjects().contains(p_probe));
+  const std::string before = obtest::logText();
+  world().markForDelete(p_probe);
+  world().update();
+  EXPECT_EQ(countInJournal(id, "destroyed"), 1);
+  EXPECT_EQ(obtest::logText(), before);
+}
+
+TEST(WorldShutDownTest, ShutDown_DeletesEveryObjectLeft) {
+  ASSERT_EQ(obtest::startEngine(), 0);
+  auto* p_active = new Probe;
+  auto* p_inactive = new Probe;
+  auto* p_removed = new Probe;
+  p_inactive->setActive(false);
+  world().removeObject(p_removed);
+  world().markForDelete(p_removed);
+  const std::vector<int> ids{p_active->getId(), p_inactive->getId(), p_removed->getId()};
+  obtest::stopEngine();
+  for (int id : ids) {
+    EXPECT_EQ(countInJournal(id, "destroyed"), 1) << id;
+  }
+  EXPECT_FALSE(world().isStarted());
+}
+
+}  // namespace
