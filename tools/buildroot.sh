@@ -10,7 +10,7 @@
 set -eu
 
 PACKAGES="g++ cmake make pkg-config libsfml-dev libgtest-dev libgmock-dev \
-libbenchmark-dev libx11-dev libgl1-mesa-dri xvfb xauth xdotool \
+libx11-dev libgl1-mesa-dri xvfb xauth xdotool \
 fonts-dejavu-core"
 
 ROOT=${ORBANE_BUILDROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/orbane/sid-root}

@@ -4,18 +4,6 @@
 
 namespace ob {
 
-Box::Box() : m_horizontal(0.0f), m_vertical(0.0f) {}
-
-Box::Box(const Vector& corner, float horizontal, float vertical)
-    : m_corner(corner), m_horizontal(horizontal), m_vertical(vertical) {}
-
-Vector Box::getCorner() const { return m_corner; }
-void Box::setCorner(const Vector& corner) { m_corner = corner; }
-float Box::getHorizontal() const { return m_horizontal; }
-void Box::setHorizontal(float horizontal) { m_horizontal = horizontal; }
-float Box::getVertical() const { return m_vertical; }
-void Box::setVertical(float vertical) { m_vertical = vertical; }
-
 bool Box::operator==(const Box& other) const {
   return m_corner == other.m_corner && m_horizontal == other.m_horizontal &&
          m_vertical == other.m_vertical;

@@ -10,15 +10,16 @@ namespace ob {
 // An axis-aligned rectangle: a corner (smallest x and y) and two extents.
 class Box {
  public:
-  Box();
-  Box(const Vector& corner, float horizontal, float vertical);
+  Box() : m_horizontal(0.0f), m_vertical(0.0f) {}
+  Box(const Vector& corner, float horizontal, float vertical)
+      : m_corner(corner), m_horizontal(horizontal), m_vertical(vertical) {}
 
-  Vector getCorner() const;
-  void setCorner(const Vector& corner);
-  float getHorizontal() const;
-  void setHorizontal(float horizontal);
-  float getVertical() const;
-  void setVertical(float vertical);
+  Vector getCorner() const { return m_corner; }
+  void setCorner(const Vector& corner) { m_corner = corner; }
+  float getHorizontal() const { return m_horizontal; }
+  void setHorizontal(float horizontal) { m_horizontal = horizontal; }
+  float getVertical() const { return m_vertical; }
+  void setVertical(float vertical) { m_vertical = vertical; }
 
   bool operator==(const Box& other) const;
 

@@ -65,7 +65,7 @@ Object::Object()
 
 Object::~Object() {
   for (int i = m_event_count - 1; i >= 0; i--) {
-    const std::string event_type = m_event_name[i];
+    const std::string event_type = m_event_name[static_cast<std::size_t>(i)];
     unregisterInterest(event_type);
   }
   if (m_in_world && WorldManager::getInstance().removeObject(this) == -1) {
@@ -226,7 +226,8 @@ int Object::getEventCount() const { return m_event_count; }
 bool Object::isInWorld() const { return m_in_world; }
 
 std::string Object::getEventName(int index) const {
-  return index >= 0 && index < m_event_count ? m_event_name[index] : std::string();
+  return index >= 0 && index < m_event_count ? m_event_name[static_cast<std::size_t>(index)]
+                                             : std::string();
 }
 
 bool Object::isSolid() const { return m_solidness == HARD || m_solidness == SOFT; }
@@ -256,7 +257,8 @@ int Object::registerInterest(const std::string& event_type) {
   if (managerFor(event_type).registerInterest(this, event_type) == -1) {
     return -1;
   }
-  m_event_name[m_event_count++] = event_type;
+  m_event_name.push_back(event_type);
+  m_event_count++;
   markModified(EVENTS);
   return 0;
 }
@@ -264,7 +266,7 @@ int Object::registerInterest(const std::string& event_type) {
 int Object::unregisterInterest(const std::string& event_type) {
   int index = -1;
   for (int i = 0; i < m_event_count; i++) {
-    if (m_event_name[i] == event_type) {
+    if (m_event_name[static_cast<std::size_t>(i)] == event_type) {
       index = i;
       break;
     }
@@ -277,11 +279,8 @@ int Object::unregisterInterest(const std::string& event_type) {
   if (managerFor(event_type).unregisterInterest(this, event_type) == -1) {
     return -1;
   }
-  for (int i = index; i < m_event_count - 1; i++) {
-    m_event_name[i] = m_event_name[i + 1];
-  }
+  m_event_name.erase(m_event_name.begin() + index);
   m_event_count--;
-  m_event_name[m_event_count].clear();
   markModified(EVENTS);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "paths/Path.h"
 #include "world/Box.h"
@@ -126,7 +127,8 @@ class Object {
   Solidness m_solidness;
   bool m_no_soft;
   int m_event_count;
-  std::string m_event_name[MAX_OBJ_EVENTS];
+  // At most MAX_OBJ_EVENTS; grown on demand to keep objects small.
+  std::vector<std::string> m_event_name;
   std::uint32_t m_modified;
   Path m_path;
   bool m_follow_path;
