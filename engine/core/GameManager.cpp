@@ -12,6 +12,9 @@
 #include "core/Config.h"
 #include "core/LogManager.h"
 #include "events/EventStep.h"
+#include "display/DisplayManager.h"
+#include "input/InputManager.h"
+#include "resources/ResourceManager.h"
 #include "world/Box.h"
 #include "world/WorldManager.h"
 
@@ -35,6 +38,13 @@ struct Service {
 };
 
 const Service SERVICES[] = {
+    {[]() -> Manager& { return DisplayManager::getInstance(); }, always, "Display manager started.",
+     "GameManager::startUp(): Error! Starting display manager.", "Display manager stopped"},
+    {[]() -> Manager& { return InputManager::getInstance(); }, always, "Input manager started.",
+     "GameManager::startUp(): Error! Starting input manager.", "Input manager stopped"},
+    {[]() -> Manager& { return ResourceManager::getInstance(); }, always,
+     "Resource manager started.", "GameManager::startUp(): Error! Starting resource manager.",
+     "Resource manager stopped"},
     {[]() -> Manager& { return WorldManager::getInstance(); }, always, "World manager started.",
      "GameManager::startUp(): Error starting world manager.", "World manager stopped"},
 };
@@ -113,9 +123,9 @@ int GameManager::startManagers() {
 }
 
 void GameManager::setUpWorld() {
-  const Config& config = Config::getInstance();
-  const Box world(Vector(0, 0), static_cast<float>(config.getWindowHorizontalChars()),
-                  static_cast<float>(config.getWindowVerticalChars()));
+  const DisplayManager& display = DisplayManager::getInstance();
+  const Box world(Vector(0, 0), static_cast<float>(display.getHorizontalChars()),
+                  static_cast<float>(display.getVerticalChars()));
   WorldManager& world_manager = WorldManager::getInstance();
   world_manager.setBoundary(world);
   world_manager.setView(world);
@@ -166,6 +176,8 @@ void GameManager::run() {
     const EventStep step(m_step_count);
     onEvent(&step);
 
+    DisplayManager::getInstance().presentFrame();
+    InputManager::getInstance().getInput();
     WorldManager& world_manager = WorldManager::getInstance();
     world_manager.update();
     world_manager.draw();

@@ -2,8 +2,12 @@
 
 #include "core/GameManager.h"
 #include "core/LogManager.h"
+#include "events/EventKeyboard.h"
+#include "events/EventMouse.h"
 #include "events/EventPath.h"
 #include "events/EventStep.h"
+#include "input/InputManager.h"
+#include "resources/ResourceManager.h"
 #include "world/SceneGraph.h"
 #include "world/WorldManager.h"
 
@@ -16,6 +20,9 @@ int g_next_id = 1;
 
 // The manager that delivers events of this type.
 Manager& managerFor(const std::string& event_type) {
+  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT) {
+    return InputManager::getInstance();
+  }
   if (event_type == STEP_EVENT) {
     return GameManager::getInstance();
   }
@@ -178,7 +185,27 @@ void Object::setBox(const Box& box) {
   markModified(BOX);
 }
 
-int Object::draw() { return 0; }
+int Object::setSprite(const std::string& label) {
+  Sprite* p_sprite = ResourceManager::getInstance().getSprite(label);
+  if (p_sprite == nullptr) {
+    LogManager::getInstance().writeLog("Object::setSprite(): Warning! Sprite '%s' not found",
+                                       label.c_str());
+    return -1;
+  }
+  m_animation.setSprite(p_sprite);
+  setBox(m_animation.getBox());
+  return 0;
+}
+
+void Object::setAnimation(const Animation& animation, bool update_box) {
+  m_animation = animation;
+  markModified(ANIMATION);
+  if (update_box) {
+    setBox(m_animation.getBox());
+  }
+}
+
+int Object::draw() { return m_animation.draw(m_position); }
 
 void Object::setModified(std::uint32_t modified) { m_modified = modified; }
 
@@ -220,6 +247,7 @@ int Object::getAltitude() const { return m_altitude; }
 Solidness Object::getSolidness() const { return m_solidness; }
 bool Object::getNoSoft() const { return m_no_soft; }
 bool Object::getAvoidCollisions() const { return m_avoid_collisions; }
+Animation Object::getAnimation() const { return m_animation; }
 bool Object::getFollowPath() const { return m_follow_path; }
 Path Object::getPath() const { return m_path; }
 int Object::getEventCount() const { return m_event_count; }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/Animation.h"
 #include "paths/Path.h"
 #include "world/Box.h"
 #include "world/Vector.h"
@@ -74,6 +75,9 @@ class Object {
   virtual bool isVisible() const;
   virtual int setActive(bool active);
   virtual void setBox(const Box& box);
+  // The sprite the resource manager holds under this label; the box follows it.
+  virtual int setSprite(const std::string& label);
+  virtual void setAnimation(const Animation& animation, bool update_box = true);
   virtual int draw();
   virtual void setModified(std::uint32_t modified);
   virtual std::uint32_t getModified() const;
@@ -91,6 +95,7 @@ class Object {
   Solidness getSolidness() const;
   bool getNoSoft() const;
   bool getAvoidCollisions() const;
+  Animation getAnimation() const;
   bool getFollowPath() const;
   Path getPath() const;
   int getEventCount() const;
@@ -125,6 +130,7 @@ class Object {
   Vector m_acceleration;
   int m_altitude;
   Solidness m_solidness;
+  Animation m_animation;
   bool m_no_soft;
   int m_event_count;
   // At most MAX_OBJ_EVENTS; grown on demand to keep objects small.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "display/Color.h"
+#include "world/Vector.h"
+
+namespace ob {
+
+// Mirroring of a drawn frame.
+enum Transform : std::int32_t {
+  NONE = 0,
+  VERTICAL,    // rows reversed: upside down
+  HORIZONTAL,  // columns reversed: mirrored left to right
+  BOTH,
+};
+
+std::string transformToString(Transform transform);
+
+// One rectangular block of characters, row by row, top row first.
+class Frame {
+ public:
+  Frame();
+  Frame(int width, int height, const std::string& glyphs);
+
+  int getWidth() const;
+  void setWidth(int width);
+  int getHeight() const;
+  void setHeight(int height);
+  std::string getGlyphs() const;
+  void setGlyphs(const std::string& glyphs);
+
+  // Centred on the position; cells holding the transparency character are
+  // skipped (0: every cell is drawn).
+  int draw(const Vector& position, Color color, char transparency, Transform transform) const;
+
+ private:
+  int m_width;
+  int m_height;
+  std::string m_glyphs;
+};
+
+}  // namespace ob

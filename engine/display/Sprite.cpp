@@ -1,0 +1,59 @@
+#include "display/Sprite.h"
+
+#include "core/LogManager.h"
+
+namespace ob {
+
+Sprite::Sprite(int frame_capacity)
+    : m_width(0),
+      m_height(0),
+      m_frame_capacity(frame_capacity),
+      m_color(WHITE),
+      m_slowdown(1),
+      m_transparency(0),
+      m_label("[Undefined]") {
+  if (frame_capacity < 0) {
+    LogManager::getInstance().writeLog("Sprite::Sprite(): Error! Unable to allocate %d frames.",
+                                       frame_capacity);
+    m_frame_capacity = 0;
+  }
+}
+
+int Sprite::pushFrame(const Frame& frame) {
+  if (getFrameCount() >= m_frame_capacity) {
+    return -1;
+  }
+  m_frames.push_back(frame);
+  return 0;
+}
+
+Frame Sprite::getFrame(int index) const {
+  if (index < 0 || index >= getFrameCount()) {
+    return Frame();
+  }
+  return m_frames[static_cast<std::size_t>(index)];
+}
+
+int Sprite::getWidth() const { return m_width; }
+void Sprite::setWidth(int width) { m_width = width; }
+int Sprite::getHeight() const { return m_height; }
+void Sprite::setHeight(int height) { m_height = height; }
+Color Sprite::getColor() const { return m_color; }
+void Sprite::setColor(Color color) { m_color = color; }
+int Sprite::getSlowdown() const { return m_slowdown; }
+void Sprite::setSlowdown(int slowdown) { m_slowdown = slowdown; }
+char Sprite::getTransparency() const { return m_transparency; }
+void Sprite::setTransparency(char transparency) { m_transparency = transparency; }
+std::string Sprite::getLabel() const { return m_label; }
+void Sprite::setLabel(const std::string& label) { m_label = label; }
+int Sprite::getFrameCount() const { return static_cast<int>(m_frames.size()); }
+int Sprite::getFrameCapacity() const { return m_frame_capacity; }
+
+int Sprite::draw(int index, const Vector& position, char transparency, Transform transform) const {
+  if (index < 0 || index >= getFrameCount()) {
+    return 0;
+  }
+  return m_frames[static_cast<std::size_t>(index)].draw(position, m_color, transparency, transform);
+}
+
+}  // namespace ob

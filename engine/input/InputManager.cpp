@@ -1,0 +1,353 @@
+#include "input/InputManager.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+#include <utility>
+
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "display/DisplayManager.h"
+#include "events/EventMouse.h"
+
+namespace ob {
+
+namespace {
+
+using SfKey = sf::Keyboard::Key;
+
+struct KeyMapping {
+  SfKey sfml;
+  Key key;
+};
+
+// Every key the engine reports. Keys not listed (the hyphen, the keypad's
+// digits, enter and divide, alt, system, menu, the page and editing keys,
+// F13 to F15) arrive as NO_KEY.
+const KeyMapping KEY_TABLE[] = {
+    {SfKey::Space, KEY_SPACE},
+    {SfKey::Enter, KEY_ENTER},
+    {SfKey::Escape, KEY_ESCAPE},
+    {SfKey::Tab, KEY_TAB},
+    {SfKey::Left, KEY_LEFT_ARROW},
+    {SfKey::Right, KEY_RIGHT_ARROW},
+    {SfKey::Up, KEY_UP_ARROW},
+    {SfKey::Down, KEY_DOWN_ARROW},
+    {SfKey::Pause, KEY_PAUSE},
+    {SfKey::Subtract, KEY_MINUS},
+    {SfKey::Add, KEY_PLUS},
+    {SfKey::Grave, KEY_TILDE},
+    {SfKey::Period, KEY_PERIOD},
+    {SfKey::Comma, KEY_COMMA},
+    {SfKey::Slash, KEY_SLASH},
+    {SfKey::Equal, KEY_EQUAL},
+    {SfKey::Backslash, KEY_BACKSLASH},
+    {SfKey::Multiply, KEY_MULTIPLY},
+    {SfKey::Apostrophe, KEY_QUOTE},
+    {SfKey::Semicolon, KEY_SEMICOLON},
+    {SfKey::LControl, KEY_LEFT_CONTROL},
+    {SfKey::RControl, KEY_RIGHT_CONTROL},
+    {SfKey::LShift, KEY_LEFT_SHIFT},
+    {SfKey::RShift, KEY_RIGHT_SHIFT},
+    {SfKey::F1, KEY_F1},
+    {SfKey::F2, KEY_F2},
+    {SfKey::F3, KEY_F3},
+    {SfKey::F4, KEY_F4},
+    {SfKey::F5, KEY_F5},
+    {SfKey::F6, KEY_F6},
+    {SfKey::F7, KEY_F7},
+    {SfKey::F8, KEY_F8},
+    {SfKey::F9, KEY_F9},
+    {SfKey::F10, KEY_F10},
+    {SfKey::F11, KEY_F11},
+    {SfKey::F12, KEY_F12},
+    {SfKey::A, KEY_A},
+    {SfKey::B, KEY_B},
+    {SfKey::C, KEY_C},
+    {SfKey::D, KEY_D},
+    {SfKey::E, KEY_E},
+    {SfKey::F, KEY_F},
+    {SfKey::G, KEY_G},
+    {SfKey::H, KEY_H},
+    {SfKey::I, KEY_I},
+    {SfKey::J, KEY_J},
+    {SfKey::K, KEY_K},
+    {SfKey::L, KEY_L},
+    {SfKey::M, KEY_M},
+    {SfKey::N, KEY_N},
+    {SfKey::O, KEY_O},
+    {SfKey::P, KEY_P},
+    {SfKey::Q, KEY_Q},
+    {SfKey::R, KEY_R},
+    {SfKey::S, KEY_S},
+    {SfKey::T, KEY_T},
+    {SfKey::U, KEY_U},
+    {SfKey::V, KEY_V},
+    {SfKey::W, KEY_W},
+    {SfKey::X, KEY_X},
+    {SfKey::Y, KEY_Y},
+    {SfKey::Z, KEY_Z},
+    {SfKey::Num1, KEY_1},
+    {SfKey::Num2, KEY_2},
+    {SfKey::Num3, KEY_3},
+    {SfKey::Num4, KEY_4},
+    {SfKey::Num5, KEY_5},
+    {SfKey::Num6, KEY_6},
+    {SfKey::Num7, KEY_7},
+    {SfKey::Num8, KEY_8},
+    {SfKey::Num9, KEY_9},
+    {SfKey::Num0, KEY_0},
+    {SfKey::Backspace, KEY_BACKSPACE},
+    {SfKey::LBracket, KEY_LEFT_BRACKET},
+    {SfKey::RBracket, KEY_RIGHT_BRACKET},
+};
+
+// The keys polled for KEY_HELD each step, in this order. F11 and F12 are
+// reported by their press and release only.
+const KeyMapping HELD_KEYS[] = {
+    {SfKey::Up, KEY_UP_ARROW},
+    {SfKey::Down, KEY_DOWN_ARROW},
+    {SfKey::Left, KEY_LEFT_ARROW},
+    {SfKey::Right, KEY_RIGHT_ARROW},
+    {SfKey::Space, KEY_SPACE},
+    {SfKey::Enter, KEY_ENTER},
+    {SfKey::Tab, KEY_TAB},
+    {SfKey::Escape, KEY_ESCAPE},
+    {SfKey::Pause, KEY_PAUSE},
+    {SfKey::Subtract, KEY_MINUS},
+    {SfKey::Add, KEY_PLUS},
+    {SfKey::Grave, KEY_TILDE},
+    {SfKey::Period, KEY_PERIOD},
+    {SfKey::Comma, KEY_COMMA},
+    {SfKey::Slash, KEY_SLASH},
+    {SfKey::Equal, KEY_EQUAL},
+    {SfKey::Backslash, KEY_BACKSLASH},
+    {SfKey::Multiply, KEY_MULTIPLY},
+    {SfKey::Apostrophe, KEY_QUOTE},
+    {SfKey::LBracket, KEY_LEFT_BRACKET},
+    {SfKey::RBracket, KEY_RIGHT_BRACKET},
+    {SfKey::Semicolon, KEY_SEMICOLON},
+    {SfKey::LControl, KEY_LEFT_CONTROL},
+    {SfKey::RControl, KEY_RIGHT_CONTROL},
+    {SfKey::LShift, KEY_LEFT_SHIFT},
+    {SfKey::RShift, KEY_RIGHT_SHIFT},
+    {SfKey::F1, KEY_F1},
+    {SfKey::F2, KEY_F2},
+    {SfKey::F3, KEY_F3},
+    {SfKey::F4, KEY_F4},
+    {SfKey::F5, KEY_F5},
+    {SfKey::F6, KEY_F6},
+    {SfKey::F7, KEY_F7},
+    {SfKey::F8, KEY_F8},
+    {SfKey::F9, KEY_F9},
+    {SfKey::F10, KEY_F10},
+    {SfKey::A, KEY_A},
+    {SfKey::B, KEY_B},
+    {SfKey::C, KEY_C},
+    {SfKey::D, KEY_D},
+    {SfKey::E, KEY_E},
+    {SfKey::F, KEY_F},
+    {SfKey::G, KEY_G},
+    {SfKey::H, KEY_H},
+    {SfKey::I, KEY_I},
+    {SfKey::J, KEY_J},
+    {SfKey::K, KEY_K},
+    {SfKey::L, KEY_L},
+    {SfKey::M, KEY_M},
+    {SfKey::N, KEY_N},
+    {SfKey::O, KEY_O},
+    {SfKey::P, KEY_P},
+    {SfKey::Q, KEY_Q},
+    {SfKey::R, KEY_R},
+    {SfKey::S, KEY_S},
+    {SfKey::T, KEY_T},
+    {SfKey::U, KEY_U},
+    {SfKey::V, KEY_V},
+    {SfKey::W, KEY_W},
+    {SfKey::X, KEY_X},
+    {SfKey::Y, KEY_Y},
+    {SfKey::Z, KEY_Z},
+    {SfKey::Num1, KEY_1},
+    {SfKey::Num2, KEY_2},
+    {SfKey::Num3, KEY_3},
+    {SfKey::Num4, KEY_4},
+    {SfKey::Num5, KEY_5},
+    {SfKey::Num6, KEY_6},
+    {SfKey::Num7, KEY_7},
+    {SfKey::Num8, KEY_8},
+    {SfKey::Num9, KEY_9},
+    {SfKey::Num0, KEY_0},
+    {SfKey::Backspace, KEY_BACKSPACE},
+};
+
+const std::pair<sf::Mouse::Button, MouseButton> BUTTONS[] = {
+    {sf::Mouse::Button::Left, BUTTON_LEFT},
+    {sf::Mouse::Button::Right, BUTTON_RIGHT},
+    {sf::Mouse::Button::Middle, BUTTON_MIDDLE},
+};
+
+std::string describe(SfKey key) {
+  return sf::Keyboard::getDescription(sf::Keyboard::delocalize(key)).toAnsiString();
+}
+
+Vector toCells(sf::Vector2i pixels) {
+  return pixelsToSpaces(Vector(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
+}
+
+}  // namespace
+
+InputManager::InputManager() { setType("InputManager"); }
+
+InputManager::~InputManager() = default;
+
+InputManager& InputManager::getInstance() {
+  static InputManager input_manager;
+  return input_manager;
+}
+
+bool InputManager::isValid(const std::string& event_type) const {
+  return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT;
+}
+
+int InputManager::startUp() {
+  const LogManager& log = LogManager::getInstance();
+  if (isStarted()) {
+    log.writeLog("%s::startup(): Warning! %s already started.", getType().c_str(),
+                 getType().c_str());
+    return -1;
+  }
+  if (Config::getInstance().getHeadless()) {
+    log.writeLog(1, "InputManager::startUp(): no input in headless mode.");
+  } else {
+    const DisplayManager& display = DisplayManager::getInstance();
+    if (!display.isStarted()) {
+      log.writeLog("InputManager::startUp(): Error! DisplayManager must be started first.");
+      return -1;
+    }
+    if (sf::RenderWindow* p_window = display.getRenderWindow()) {
+      p_window->setKeyRepeatEnabled(false);
+      log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
+    } else {
+      log.writeLog(
+          "InputManager::startUp(): Warning! DisplayManager null. Cannot disable keyboard repeat.");
+    }
+  }
+  Manager::startUp();
+  log.writeLog(5, "InputManager::startUp(): successfully started.");
+  return 0;
+}
+
+void InputManager::shutDown() {
+  const LogManager& log = LogManager::getInstance();
+  if (sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow()) {
+    p_window->setKeyRepeatEnabled(true);
+    log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
+  }
+  Manager::shutDown();
+  log.writeLog(5, "InputManager::shutDown(): successfully stopped.");
+}
+
+EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
+  const LogManager& log = LogManager::getInstance();
+  EventKeyboard keyboard;
+  SfKey code = SfKey::Unknown;
+  if (const auto* p_pressed = event.getIf<sf::Event::KeyPressed>()) {
+    code = p_pressed->code;
+  } else if (const auto* p_released = event.getIf<sf::Event::KeyReleased>()) {
+    code = p_released->code;
+  } else {
+    log.writeLog("toEventKeyboard(): Error! Called with non-keyboard event.");
+    keyboard.setKey(NO_KEY);
+    return keyboard;
+  }
+
+  Key key = NO_KEY;
+  for (const KeyMapping& mapping : KEY_TABLE) {
+    if (mapping.sfml == code) {
+      key = mapping.key;
+      break;
+    }
+  }
+  if (key == NO_KEY) {
+    log.writeLog(1, "InputManager::toEventKeyboard(): Warning key '%s' not handled.",
+                 describe(code).c_str());
+  }
+  if (log.getLogLevel() >= 15) {
+    log.writeLog(15, "InputManager::toEventKeyboard(): Keyboard event '%s' (%s)",
+                 keyToString(key).c_str(), describe(code).c_str());
+  }
+  keyboard.setKey(key);
+  return keyboard;
+}
+
+void InputManager::getInput() {
+  if (Config::getInstance().getHeadless()) {
+    return;
+  }
+  sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow();
+  if (p_window == nullptr) {
+    LogManager::getInstance().writeLog(
+        "InputManager::getInput(): DisplayManager unexpectedly returned null window!");
+    return;
+  }
+
+  while (const std::optional<sf::Event> event = p_window->pollEvent()) {
+    if (event->is<sf::Event::Closed>()) {
+      LogManager::getInstance().writeLog(1, "InputManager::getInput(): Window closed. Setting game over.");
+      GameManager::getInstance().setGameOver(true);
+      return;
+    }
+    if (event->is<sf::Event::KeyPressed>() || event->is<sf::Event::KeyReleased>()) {
+      EventKeyboard keyboard = toEventKeyboard(*event);
+      keyboard.setKeyboardAction(event->is<sf::Event::KeyPressed>() ? KEY_PRESS : KEY_RELEASE);
+      onEvent(&keyboard);
+    } else if (const auto* p_moved = event->getIf<sf::Event::MouseMoved>()) {
+      EventMouse mouse;
+      mouse.setMouseAction(MOUSE_MOVE);
+      mouse.setMouseButton(NO_BUTTON);
+      mouse.setMousePosition(toCells(p_moved->position));
+      onEvent(&mouse);
+    } else if (const auto* p_pressed = event->getIf<sf::Event::MouseButtonPressed>()) {
+      EventMouse mouse;
+      mouse.setMouseAction(MOUSE_CLICK);
+      mouse.setMouseButton(NO_BUTTON);
+      for (const auto& [sfml, button] : BUTTONS) {
+        if (p_pressed->button == sfml) {
+          mouse.setMouseButton(button);
+        }
+      }
+      mouse.setMousePosition(toCells(p_pressed->position));
+      onEvent(&mouse);
+    }
+  }
+  deliverHeldButtons();
+  deliverHeldKeys();
+}
+
+void InputManager::deliverHeldButtons() const {
+  const sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow();
+  EventMouse mouse;
+  mouse.setMouseAction(MOUSE_HELD);
+  mouse.setMousePosition(toCells(sf::Mouse::getPosition(*p_window)));
+  for (const auto& [sfml, button] : BUTTONS) {
+    if (sf::Mouse::isButtonPressed(sfml)) {
+      mouse.setMouseButton(button);
+      onEvent(&mouse);
+    }
+  }
+}
+
+void InputManager::deliverHeldKeys() const {
+  for (const KeyMapping& mapping : HELD_KEYS) {
+    if (sf::Keyboard::isKeyPressed(mapping.sfml)) {
+      EventKeyboard keyboard;
+      keyboard.setKey(mapping.key);
+      keyboard.setKeyboardAction(KEY_HELD);
+      onEvent(&keyboard);
+    }
+  }
+}
+
+}  // namespace ob

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "core/Manager.h"
+#include "resources/Music.h"
+#include "resources/Sound.h"
+#include "resources/SpriteReader.h"
+
+namespace ob {
+
+class Sprite;
+
+// Holds every sprite, sound and music of the game under a text label, in
+// fixed tables. Nothing is unloaded one by one: everything goes at shut-down.
+class ResourceManager : public Manager {
+ public:
+  static constexpr int MAX_SPRITES = 1000;
+  static constexpr int MAX_SOUNDS = 100;
+  static constexpr int MAX_MUSICS = 50;
+
+  static ResourceManager& getInstance();
+
+  ~ResourceManager() override;
+  int startUp() override;
+  void shutDown() override;
+
+  int loadSprite(const std::string& filename, const std::string& label);
+  // The first resource loaded under the label, or nullptr.
+  Sprite* getSprite(const std::string& label) const;
+  int loadSound(const std::string& filename, const std::string& label);
+  Sound* getSound(const std::string& label);
+  int loadMusic(const std::string& filename, const std::string& label);
+  Music* getMusic(const std::string& label);
+
+  // The two sprite file readers; a new sprite owned by the caller, or nullptr.
+  Sprite* loadRobustSprite(std::istream& stream);
+  Sprite* loadSimpleSprite(std::istream& stream);
+  SpriteReader& getSpriteReader();
+
+ private:
+  ResourceManager();
+
+  std::array<std::unique_ptr<Sprite>, MAX_SPRITES> m_sprites;
+  int m_sprite_count;
+  std::array<Sound, MAX_SOUNDS> m_sounds;
+  int m_sound_count;
+  std::array<Music, MAX_MUSICS> m_musics;
+  int m_music_count;
+  SpriteReader m_reader;
+};
+
+}  // namespace ob

@@ -1,0 +1,400 @@
+#include "resources/SpriteReader.h"
+
+#include <memory>
+
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "display/Sprite.h"
+
+namespace ob {
+
+namespace {
+
+const char* const COLOR_KEYWORDS_ROBUST[] = {
+    "  Valid colors are: black, red, green, yellow,",
+    "                    blue, magenta, cyan and white.",
+};
+const char* const COLOR_KEYWORDS_SIMPLE[] = {
+    "  Valid colors are: black, red, green, yellow,",
+    "                    blue, magenta, cyan or white.",
+};
+
+// The text after the keyword and its one separator character.
+std::string valueAfter(const std::string& line, const std::string& keyword) {
+  return line.size() > keyword.size() ? line.substr(keyword.size() + 1) : std::string();
+}
+
+bool startsWith(const std::string& line, const std::string& keyword) {
+  return line.compare(0, keyword.size(), keyword) == 0;
+}
+
+}  // namespace
+
+SpriteReader::SpriteReader() : m_current_line(0) {}
+
+void SpriteReader::resetLine() { m_current_line = 0; }
+
+long long SpriteReader::getCurrentLine() const { return m_current_line; }
+
+std::string SpriteReader::getLine(std::istream& stream, bool count) {
+  if (!stream.good()) {
+    LogManager::getInstance().writeLog("getLine(): Error! Unexpected end of file.");
+    return "";
+  }
+  std::string line;
+  std::getline(stream, line);
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  if (count) {
+    m_current_line++;
+  }
+  return line;
+}
+
+std::list<std::string> SpriteReader::readData(std::istream& stream, const std::string& name) {
+  const LogManager& log = LogManager::getInstance();
+  const std::string open_tag = "<" + name + ">";
+  const std::string close_tag = "</" + name + ">";
+
+  std::string line = getLine(stream, true);
+  if (line != open_tag) {
+    log.writeLog("readData(): Error line %lld! Expected '%s', have '%s'.", m_current_line,
+                 open_tag.c_str(), line.c_str());
+    return {};
+  }
+  std::list<std::string> lines;
+  line = getLine(stream, false);
+  while (!line.empty()) {
+    if (line == close_tag) {
+      m_current_line++;
+      return lines;
+    }
+    lines.push_back(line);
+    line = getLine(stream, true);
+  }
+  log.writeLog("readData(): Error! Stop at line %lld, never encountered '%s'.", m_current_line,
+               close_tag.c_str());
+  return {};
+}
+
+int SpriteReader::matchLineInt(std::list<std::string>& lines, const std::string& keyword) {
+  int value = -1;
+  for (auto it = lines.begin(); it != lines.end();) {
+    if (!startsWith(*it, keyword)) {
+      ++it;
+      continue;
+    }
+    if (value != -1) {
+      LogManager::getInstance().writeLog(1, "matchLineInt(): Warning! '%s' matches multiple lines.",
+                                         it->c_str());
+    }
+    value = toInt(valueAfter(*it, keyword));
+    it = lines.erase(it);
+  }
+  return value;
+}
+
+std::string SpriteReader::matchLineStr(std::list<std::string>& lines, const std::string& keyword) {
+  std::string value;
+  for (auto it = lines.begin(); it != lines.end();) {
+    if (!startsWith(*it, keyword)) {
+      ++it;
+      continue;
+    }
+    if (!value.empty()) {
+      LogManager::getInstance().writeLog(1, "matchLineStr(): Warning! '%s' matches multiple lines.",
+                                         it->c_str());
+    }
+    value = valueAfter(*it, keyword);
+    it = lines.erase(it);
+  }
+  return value;
+}
+
+Frame SpriteReader::extractFrame(std::list<std::string>& lines, int width, int height,
+                                 long long first_line) {
+  const LogManager& log = LogManager::getInstance();
+  long long line_number = first_line;
+  std::string glyphs;
+  for (int row = 0; row < height; row++) {
+    if (lines.empty()) {
+      log.writeLog("\tError! Line %lld: No more frame data before 'end'.", line_number + 1);
+      return Frame();
+    }
+    line_number++;
+    const std::string line = lines.front();
+    log.writeLog(20, "\tLine %2lld: '%s'", line_number, line.c_str());
+    if (static_cast<long long>(line.size()) != width) {
+      log.writeLog("\tError! Line %lld: Line length is %d (frame width is %d).", line_number,
+                   static_cast<int>(line.size()), width);
+      log.writeLog("\tLine %lld: '%s'", line_number, line.c_str());
+      return Frame();
+    }
+    glyphs += line;
+    lines.pop_front();
+  }
+  if (lines.empty()) {
+    log.writeLog("\tError! Line %lld: No more frame data before 'end'.", line_number + 1);
+    return Frame();
+  }
+  if (lines.front() != "end") {
+    log.writeLog("\tError! Line %lld: Expected '%s'.", line_number + 1, "end");
+    log.writeLog("\tLine %lld: '%s'", line_number + 1, lines.front().c_str());
+    return Frame();
+  }
+  lines.pop_front();
+  return Frame(width, height, glyphs);
+}
+
+Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
+  const LogManager& log = LogManager::getInstance();
+  std::list<std::string> header = readData(stream, "HEADER");
+  if (header.empty()) {
+    return nullptr;
+  }
+  log.writeLog(20, "ResourceManager::loadRobustSprite(): After header, line number: '%lld'",
+               m_current_line);
+
+  int size[3] = {};
+  const char* const required[3] = {"frames", "width", "height"};
+  for (int i = 0; i < 3; i++) {
+    size[i] = matchLineInt(header, required[i]);
+    if (size[i] == -1) {
+      log.writeLog("RM::loadRobustSprite(): Error! Missing '%s' in header.", required[i]);
+      return nullptr;
+    }
+  }
+  const int frames = size[0];
+  const int width = size[1];
+  const int height = size[2];
+
+  std::string color = matchLineStr(header, "color");
+  if (color.empty()) {
+    log.writeLog(5, "RM::loadRobustSprite(): Warning! No '%s' in header.", "color");
+    color = "default";
+  }
+  char transparency = 0;
+  const std::string transparency_value = matchLineStr(header, "transparency");
+  if (transparency_value == "\" \"") {
+    log.writeLog(5, "RM::loadRobustSprite(): transparency is 'space'");
+    transparency = ' ';
+  } else if (!transparency_value.empty()) {
+    transparency = transparency_value[0];
+  } else {
+    log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "transparency");
+  }
+  int slowdown = matchLineInt(header, "slowdown");
+  if (slowdown == -1) {
+    log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "slowdown");
+    slowdown = 0;
+  }
+  if (!header.empty()) {
+    log.writeLog(1, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
+    for (const std::string& line : header) {
+      log.writeLog(1, "\t'%s'", line.c_str());
+    }
+  }
+  log.writeLog(5, "\t      Frames: %d", frames);
+  log.writeLog(5, "\t       Width: %d", width);
+  log.writeLog(5, "\t      Height: %d", height);
+  log.writeLog(5, "\t    Slowdown: %d", slowdown);
+  if (transparency != 0) {
+    log.writeLog(5, "\tTransparency: '%c'", transparency);
+  } else {
+    log.writeLog(5, "\tTransparency: (none)");
+  }
+
+  const long long header_end = m_current_line;
+  std::list<std::string> body = readData(stream, "BODY");
+  if (body.empty()) {
+    return nullptr;
+  }
+  log.writeLog(20, "ResourceManager::loadRobustSprite(): After reading body: line number is '%lld'",
+               m_current_line);
+
+  auto p_sprite = std::make_unique<Sprite>(frames);
+  p_sprite->setWidth(width);
+  p_sprite->setHeight(height);
+  p_sprite->setSlowdown(slowdown);
+  p_sprite->setTransparency(transparency);
+
+  const int color_number = color == "default" ? WHITE : colorFromKeyword(color);
+  if (color_number < 0) {
+    log.writeLog("RM::loadRobustSprite(): Error! Unrecognized color '%s'.", color.c_str());
+    for (const char* line : COLOR_KEYWORDS_ROBUST) {
+      log.writeLog("%s", line);
+    }
+    return nullptr;
+  }
+  p_sprite->setColor(static_cast<Color>(color_number));
+  log.writeLog(5, "\t       Color: %s", colorToString(static_cast<Color>(color_number)).c_str());
+
+  for (int i = 0; i < frames; i++) {
+    const long long first_line = static_cast<long long>(i) * height + header_end + 2;
+    const Frame frame = extractFrame(body, width, height, first_line);
+    if (frame.getGlyphs().empty()) {
+      log.writeLog("RM::loadRobustSprite(): Error! No frame data to add.");
+      return nullptr;
+    }
+    if (p_sprite->pushFrame(frame) == -1) {
+      log.writeLog("RM::loadRobustSprite(): Error! Cannot add Frame.");
+      log.writeLog("\tFramecount is %d, max is %d", p_sprite->getFrameCount() + 1, frames);
+      return nullptr;
+    }
+  }
+  if (!body.empty()) {
+    log.writeLog("RM::loadRobustSprite(): Error! Extra BODY:");
+    for (const std::string& line : body) {
+      log.writeLog("\tLine %lld: %s", m_current_line, line.c_str());
+      m_current_line++;
+    }
+    return nullptr;
+  }
+
+  std::list<std::string> footer = readData(stream, "FOOTER");
+  if (footer.empty()) {
+    return nullptr;
+  }
+  if (matchLineStr(footer, "version").empty()) {
+    log.writeLog("RM::loadRobustSprite(): Error! Missing '%s' in FOOTER (line %lld).", "version",
+                 m_current_line);
+    return nullptr;
+  }
+  if (!footer.empty()) {
+    log.writeLog(1, "RM::loadRobustSprite(): Warning! Unused FOOTER lines:");
+    for (const std::string& line : footer) {
+      log.writeLog(1, "\t'%s'", line.c_str());
+    }
+  }
+  return p_sprite.release();
+}
+
+Sprite* SpriteReader::loadSimpleSprite(std::istream& stream) {
+  const LogManager& log = LogManager::getInstance();
+  // Reads one header line; empty means the file ended early.
+  auto headerLine = [&](const char* missing) -> std::string {
+    const std::string line = getLine(stream, true);
+    if (line.empty()) {
+      log.writeLog("RM::loadSimpleSprite(): Error! Unexpected end of file.");
+      log.writeLog("%s", missing);
+    } else {
+      log.writeLog(20, "\tLine %2lld: '%s'", m_current_line, line.c_str());
+    }
+    return line;
+  };
+
+  std::string line = headerLine("\tMissing frames (an integer).");
+  if (line.empty()) {
+    return nullptr;
+  }
+  const int frames = toInt(line);
+  if (frames <= 0) {
+    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Number of frames is %d.", m_current_line,
+                 frames);
+    return nullptr;
+  }
+
+  line = headerLine("\tMissing width (an integer).");
+  if (line.empty()) {
+    return nullptr;
+  }
+  const int width = toInt(line);
+  if (width <= 0) {
+    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Width is '%s'.", m_current_line,
+                 line.c_str());
+    return nullptr;
+  }
+
+  line = headerLine("\tMissing height (an integer).");
+  if (line.empty()) {
+    return nullptr;
+  }
+  const int height = toInt(line);
+  if (height <= 0) {
+    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Height is '%s'.", m_current_line,
+                 line.c_str());
+    return nullptr;
+  }
+
+  line = headerLine("\tMissing slowdown (an integer).");
+  if (line.empty()) {
+    return nullptr;
+  }
+  const int slowdown = toInt(line);
+  if (slowdown < 0) {
+    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Slowdown is '%s'.", m_current_line,
+                 line.c_str());
+    return nullptr;
+  }
+
+  line = headerLine("\tMissing color (a string).");
+  if (line.empty()) {
+    return nullptr;
+  }
+  const int color = colorFromKeyword(line);
+  if (color < 0) {
+    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Unrecognized color '%s'.",
+                 m_current_line, line.c_str());
+    for (const char* text : COLOR_KEYWORDS_SIMPLE) {
+      log.writeLog("%s", text);
+    }
+    return nullptr;
+  }
+
+  log.writeLog(5, "\t      Frames: %d", frames);
+  log.writeLog(5, "\t       Width: %d", width);
+  log.writeLog(5, "\t      Height: %d", height);
+  log.writeLog(5, "\t    Slowdown: %d", slowdown);
+  log.writeLog(5, "\t       Color: %s", colorToString(static_cast<Color>(color)).c_str());
+
+  auto p_sprite = std::make_unique<Sprite>(frames);
+  p_sprite->setWidth(width);
+  p_sprite->setHeight(height);
+  p_sprite->setSlowdown(slowdown);
+  p_sprite->setColor(static_cast<Color>(color));
+  p_sprite->setTransparency(0);
+
+  for (int f = 1; f <= frames; f++) {
+    log.writeLog(15, "RM::loadSimpleSprite(): Reading frame %d of %d.", f, frames);
+    std::string glyphs;
+    for (int r = 1; r <= height; r++) {
+      const std::string row = getLine(stream, true);
+      if (row.empty()) {
+        log.writeLog("RM::loadSimpleSprite(): Error! Unexpected end of file.");
+        log.writeLog("\tReading frame %d of %d, row %d of %d.", f, frames, r, height);
+        return nullptr;
+      }
+      if (static_cast<long long>(row.size()) != width) {
+        log.writeLog("RM::loadSimpleSprite(): Error line %lld!", m_current_line);
+        log.writeLog("\tLine %2lld: '%s'", m_current_line, row.c_str());
+        log.writeLog("\tWidth is %d, expected %d.", static_cast<int>(row.size()), width);
+        return nullptr;
+      }
+      log.writeLog(20, "\tLine %2lld: '%s'", m_current_line, row.c_str());
+      glyphs += row;
+    }
+    if (p_sprite->pushFrame(Frame(width, height, glyphs)) == -1) {
+      log.writeLog("RM::loadSimpleSprite(): Error! Cannot add Frame.");
+      log.writeLog("\tFramecount is %d, max is %d.", p_sprite->getFrameCount() + 1, frames);
+      return nullptr;
+    }
+  }
+
+  if (!stream.eof()) {
+    std::string extra;
+    std::getline(stream, extra);
+    m_current_line++;
+    if (!stream.eof() || !extra.empty()) {
+      if (!extra.empty() && extra.back() == '\r') {
+        extra.pop_back();
+      }
+      log.writeLog("RM::loadSimpleSprite(): Error line %lld!", m_current_line);
+      log.writeLog("\tExtra file data: '%s'", extra.c_str());
+      return nullptr;
+    }
+  }
+  return p_sprite.release();
+}
+
+}  // namespace ob
