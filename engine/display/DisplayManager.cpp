@@ -75,6 +75,8 @@ int DisplayManager::startUp() {
   if (!m_p_font->openFromFile(config.getFontFile())) {
     log.writeLog("DisplayManager::startUp(): Error! Unable to open font from file '%s'.",
                  config.getFontFile().c_str());
+    // The game manager stops only started managers: close the window now.
+    shutDown();
     return -1;
   }
 
@@ -127,6 +129,8 @@ int DisplayManager::createWindow() {
       state, sf::ContextSettings{});
   if (!m_p_window->isOpen()) {
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    delete m_p_window;
+    m_p_window = nullptr;
     return -1;
   }
   m_p_window->setMouseCursorVisible(config.getShowMouse());
@@ -144,7 +148,10 @@ void DisplayManager::shutDown() {
   m_p_glyph_text = nullptr;
   delete m_p_cell_rectangle;
   m_p_cell_rectangle = nullptr;
-  Manager::shutDown();
+  // Needs no prior start, so a stop without one is no cause for a warning.
+  if (isStarted()) {
+    Manager::shutDown();
+  }
   LogManager::getInstance().writeLog(5, "DisplayManager::shutDown(): successfully stopped.");
 }
 

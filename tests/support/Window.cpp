@@ -1,0 +1,93 @@
+#include "support/Window.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <cstring>
+
+#include "display/DisplayManager.h"
+
+namespace obtest {
+
+std::string testFont() { return ORBANE_TEST_FONT; }
+
+std::string windowConfig(const std::string& extra) {
+  std::string config =
+      "window_horizontal_pixels:800,window_vertical_pixels:600,"
+      "window_horizontal_chars:80,window_vertical_chars:24,networking:false,font_file:" +
+      testFont();
+  // The first entry of a key wins, so the test's own settings go first.
+  return extra.empty() ? config : extra + "," + config;
+}
+
+sf::Image captureWindow() {
+  sf::RenderWindow& window = *ob::DisplayManager::getInstance().getRenderWindow();
+  sf::Texture texture(window.getSize());
+  texture.update(window);
+  return texture.copyToImage();
+}
+
+void fillWindow(sf::Color color) {
+  sf::RenderWindow& window = *ob::DisplayManager::getInstance().getRenderWindow();
+  sf::RectangleShape all(sf::Vector2f(window.getSize()));
+  all.setFillColor(color);
+  window.draw(all);
+}
+
+sf::Image render(const std::function<void()>& draw, sf::Color background) {
+  ob::DisplayManager::getInstance().getRenderWindow()->clear(background);
+  draw();
+  return captureWindow();
+}
+
+std::optional<sf::IntRect> boundsOf(const sf::Image& image, sf::Color color) {
+  const sf::Vector2u size = image.getSize();
+  int left = static_cast<int>(size.x), top = static_cast<int>(size.y), right = -1, bottom = -1;
+  for (unsigned y = 0; y < size.y; y++) {
+    for (unsigned x = 0; x < size.x; x++) {
+      if (image.getPixel({x, y}) == color) {
+        left = std::min(left, static_cast<int>(x));
+        right = std::max(right, static_cast<int>(x));
+        top = std::min(top, static_cast<int>(y));
+        bottom = std::max(bottom, static_cast<int>(y));
+      }
+    }
+  }
+  if (right < 0) {
+    return std::nullopt;
+  }
+  return sf::IntRect({left, top}, {right - left + 1, bottom - top + 1});
+}
+
+namespace {
+
+template <typename Test>
+int countWhere(const sf::Image& image, sf::IntRect area, Test test) {
+  int count = 0;
+  for (int y = area.position.y; y < area.position.y + area.size.y; y++) {
+    for (int x = area.position.x; x < area.position.x + area.size.x; x++) {
+      if (test(image.getPixel({static_cast<unsigned>(x), static_cast<unsigned>(y)}))) {
+        count++;
+      }
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+int countPixels(const sf::Image& image, sf::Color color, sf::IntRect area) {
+  return countWhere(image, area, [color](sf::Color pixel) { return pixel == color; });
+}
+
+int countInk(const sf::Image& image, sf::Color background, sf::IntRect area) {
+  return countWhere(image, area, [background](sf::Color pixel) { return pixel != background; });
+}
+
+bool sameImage(const sf::Image& a, const sf::Image& b) {
+  return a.getSize() == b.getSize() &&
+         std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(),
+                     static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4) == 0;
+}
+
+}  // namespace obtest

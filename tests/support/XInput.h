@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace obtest {
+
+// Runs xdotool with these arguments against the test's X server; true on success.
+bool xdotool(const std::string& args);
+// The engine window's X id, for xdotool's --window.
+std::string windowId();
+// Moves the pointer into the engine window and gives it the keyboard focus.
+void focusWindow();
+// Asks the engine window to close, as a window manager's close button does.
+void requestClose();
+// Lets the X server deliver what was sent.
+void settle(int milliseconds = 150);
+
+}  // namespace obtest
