@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/LogManager.h"
+#include "display/ViewObject.h"
 #include "events/EventCollision.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
@@ -146,7 +147,8 @@ void WorldManager::draw() {
     const ObjectList visible = m_scene_graph.visibleObjects(altitude);
     for (ObjectListIterator it(&visible); !it.isDone(); it.next()) {
       Object* p_o = it.currentObject();
-      if (boxIntersectsBox(getWorldBox(p_o), m_view)) {
+      // View objects stand in view coordinates: they are always on screen.
+      if (boxIntersectsBox(getWorldBox(p_o), m_view) || dynamic_cast<ViewObject*>(p_o) != nullptr) {
         p_o->draw();
       }
     }

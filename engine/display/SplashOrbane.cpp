@@ -1,0 +1,110 @@
+#include "display/SplashOrbane.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "display/Sprite.h"
+#include "events/EventKeyboard.h"
+#include "events/EventStep.h"
+#include "world/WorldManager.h"
+
+namespace ob {
+
+namespace {
+
+// The emblem, a winged orb, in its two poses, and its smaller picture.
+const char* const WINGS_UP[] = {
+    R"(\\  ___  //)", R"( \\/   \// )", R"(  | o o |  )", R"(  |  ^  |  )",
+    R"(   \___/   )", R"(    / \    )", R"(   ~   ~   )",
+};
+const char* const WINGS_DOWN[] = {
+    R"(    ___    )", R"(   /   \   )", R"(__| o o |__)", R"(\\|  ^  |//)",
+    R"(   \___/   )", R"(    / \    )", R"(   ~   ~   )",
+};
+const char* const SMALL[] = {
+    R"(   ___   )", R"(  /   \  )", R"( | o o | )", R"( |  -  | )", R"(  \___/  )", R"(  ORBANE )",
+};
+
+template <std::size_t ROWS>
+Frame frameOf(const char* const (&rows)[ROWS], int width) {
+  std::string glyphs;
+  for (const char* row : rows) {
+    glyphs += row;
+  }
+  return Frame(width, static_cast<int>(ROWS), glyphs);
+}
+
+}  // namespace
+
+SplashOrbane::SplashOrbane(const Vector& target)
+    : m_target(target), m_countdown(30), m_p_sprite(std::make_unique<Sprite>(2)) {
+  m_p_sprite->setWidth(11);
+  m_p_sprite->setHeight(7);
+  m_p_sprite->setColor(BLUE);
+  m_p_sprite->pushFrame(frameOf(WINGS_UP, 11));
+  m_p_sprite->pushFrame(frameOf(WINGS_DOWN, 11));
+  m_p_sprite->setLabel("splash-orbane");
+  m_p_sprite->setSlowdown(2);
+
+  Animation animation;
+  animation.setSprite(m_p_sprite.get());
+  setAnimation(animation, true);
+  setType("SplashOrbane");
+  setSolidness(SPECTRAL);
+
+  const Box view = WorldManager::getInstance().getView();
+  const float start_y = view.getCorner().getY() + view.getVertical() + 6.0f;
+  setPosition(Vector(target.getX(), start_y));
+  setVelocity(Vector(0, -(start_y - target.getY()) / 30.0f));
+
+  m_countdown = 30;
+  registerInterest(STEP_EVENT);
+  registerInterest(KEYBOARD_EVENT);
+}
+
+SplashOrbane::~SplashOrbane() {
+  unregisterInterest(STEP_EVENT);
+  unregisterInterest(KEYBOARD_EVENT);
+  m_p_sprite.reset();
+}
+
+int SplashOrbane::eventHandler(const Event* p_event) {
+  GameManager& game_manager = GameManager::getInstance();
+  if (game_manager.getGameOver()) {
+    WorldManager::getInstance().markForDelete(this);
+    return 0;
+  }
+  if (p_event->getType() == KEYBOARD_EVENT) {
+    game_manager.setGameOver(true);
+    WorldManager::getInstance().markForDelete(this);
+    return 1;
+  }
+  if (p_event->getType() != STEP_EVENT) {
+    return 0;
+  }
+  m_countdown--;
+  if (m_countdown <= 0 && getPosition().getY() <= m_target.getY()) {
+    setVelocity(Vector(0, 0));
+  }
+  if (m_countdown == -15) {
+    m_p_sprite = std::make_unique<Sprite>(1);
+    m_p_sprite->setWidth(9);
+    m_p_sprite->setHeight(6);
+    m_p_sprite->setColor(GREEN);
+    m_p_sprite->pushFrame(frameOf(SMALL, 9));
+    Animation animation;
+    animation.setSprite(m_p_sprite.get());
+    // Index 1 is past the single frame: the first draw is empty, then it wraps.
+    animation.setIndex(1);
+    setAnimation(animation, true);
+    const Vector position = getPosition();
+    setPosition(Vector(position.getX() - 1, position.getY()));
+  }
+  if (m_countdown == -45) {
+    game_manager.setGameOver(true);
+    WorldManager::getInstance().markForDelete(this);
+  }
+  return 1;
+}
+
+}  // namespace ob

@@ -1,0 +1,168 @@
+#include "display/ViewObject.h"
+
+#include "core/LogManager.h"
+#include "display/DisplayManager.h"
+#include "events/EventView.h"
+#include "world/WorldManager.h"
+
+namespace ob {
+
+namespace {
+
+const char* const LOCATION_NAMES[] = {
+    "top-left", "top-center", "top-right", "center-left", "center-center",
+    "center-right", "bot-left", "bot-center", "bot-right",
+};
+
+// Where a location puts a view object, in view coordinates.
+Vector locationPosition(int location, bool border) {
+  const Box view = WorldManager::getInstance().getView();
+  const float w = view.getHorizontal();
+  const float h = view.getVertical();
+  const int column = location % 3;
+  const float x = column == 0 ? w / 6.0f : column == 1 ? w * 3.0f / 6.0f : w * 5.0f / 6.0f;
+  float y = 0;
+  switch (location / 3) {
+    case 0:
+      y = border ? 1.0f : 0.0f;
+      break;
+    case 1:
+      y = border ? h * 0.5f : h * 0.5f - 1.0f;
+      break;
+    default:
+      y = border ? h - 2.0f : h - 1.0f;
+      break;
+  }
+  return Vector(x, y);
+}
+
+}  // namespace
+
+std::string locationToString(int location) {
+  return location >= TOP_LEFT && location <= BOTTOM_RIGHT ? LOCATION_NAMES[location] : "unknown";
+}
+
+ViewObject::ViewObject() : m_value(0), m_draw_value(true), m_border(true), m_color(WHITE), m_location(-1) {
+  setSolidness(SPECTRAL);
+  setAltitude(MAX_ALTITUDE);
+  setType("ViewObject");
+  setPosition(locationPosition(TOP_CENTER, true));
+  m_location = TOP_CENTER;
+  markView(VIEW_APPEARANCE_BIT);
+  m_draw_value = true;
+  registerInterest(VIEW_EVENT);
+  markView(VIEW_VALUE_BIT | VIEW_APPEARANCE_BIT);
+}
+
+ViewObject::~ViewObject() = default;
+
+void ViewObject::markView(std::uint32_t bit) { setModified(getModified() | bit); }
+
+int ViewObject::setPosition(const Vector& view_position) {
+  if (view_position == getPosition()) {
+    return 0;
+  }
+  m_location = -1;
+  const int result = Object::setPosition(view_position);
+  markView(VIEW_APPEARANCE_BIT);
+  return result;
+}
+
+void ViewObject::setLocation(int location) {
+  if (location < TOP_LEFT || location > BOTTOM_RIGHT) {
+    LogManager::getInstance().writeLog(
+        "ViewObject::setLocation(): Warning! Location out of range (%d). Ignored.", location);
+    return;
+  }
+  setPosition(locationPosition(location, m_border));
+  m_location = location;
+  markView(VIEW_APPEARANCE_BIT);
+}
+
+void ViewObject::setValue(int value) {
+  if (value != m_value) {
+    m_value = value;
+    markView(VIEW_VALUE_BIT);
+  }
+}
+
+void ViewObject::setViewString(const std::string& view_string) {
+  if (view_string != m_view_string) {
+    m_view_string = view_string;
+    markView(VIEW_APPEARANCE_BIT);
+  }
+}
+
+void ViewObject::setBorder(bool border) {
+  if (border != m_border) {
+    m_border = border;
+    markView(VIEW_APPEARANCE_BIT);
+  }
+  // Named places move by the border's row.
+  if (m_location != -1) {
+    setLocation(m_location);
+  }
+}
+
+void ViewObject::setColor(Color color) {
+  if (color != m_color) {
+    m_color = color;
+    markView(VIEW_APPEARANCE_BIT);
+  }
+}
+
+void ViewObject::setDrawValue(bool draw_value) {
+  if (draw_value != m_draw_value) {
+    m_draw_value = draw_value;
+    markView(VIEW_APPEARANCE_BIT);
+  }
+}
+
+int ViewObject::getLocation() const { return m_location; }
+bool ViewObject::getDrawValue() const { return m_draw_value; }
+int ViewObject::getValue() const { return m_value; }
+bool ViewObject::getBorder() const { return m_border; }
+Color ViewObject::getColor() const { return m_color; }
+std::string ViewObject::getViewString() const { return m_view_string; }
+
+int ViewObject::eventHandler(const Event* p_event) {
+  if (p_event->getType() != VIEW_EVENT) {
+    return Object::eventHandler(p_event);
+  }
+  const auto* p_view = dynamic_cast<const EventView*>(p_event);
+  if (p_view == nullptr || p_view->getTag() != m_view_string) {
+    return 0;
+  }
+  setValue(p_view->getDelta() ? m_value + p_view->getValue() : p_view->getValue());
+  return 1;
+}
+
+std::string ViewObject::getText() const {
+  const std::string value = std::to_string(m_value);
+  if (m_border) {
+    return m_draw_value ? " " + m_view_string + " " + value + " " : " " + m_view_string + " ";
+  }
+  return m_draw_value ? m_view_string + " " + value : m_view_string;
+}
+
+int ViewObject::draw() {
+  const DisplayManager& display = DisplayManager::getInstance();
+  const std::string text = getText();
+  const Vector position = viewToWorld(getPosition());
+  const float x = position.getX();
+  const float y = position.getY();
+
+  int result = display.drawText(position, text, ALIGN_CENTER, m_color);
+  if (m_border) {
+    const int n = static_cast<int>(text.size());
+    const std::string dashes(static_cast<std::size_t>(n), '-');
+    result += display.drawText(Vector(x, y - 1), dashes, ALIGN_CENTER, m_color);
+    result += display.drawText(Vector(x, y + 1), dashes, ALIGN_CENTER, m_color);
+    const float left = x - static_cast<float>(n / 2) - 1.0f;
+    result += display.drawCharacter(Vector(left, y), '|', m_color, 0.0f);
+    result += display.drawCharacter(Vector(left + static_cast<float>(n) + 1.0f, y), '|', m_color, 0.0f);
+  }
+  return result;
+}
+
+}  // namespace ob
