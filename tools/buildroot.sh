@@ -86,7 +86,11 @@ ensure() {
 
 # A private mount namespace: nothing stays mounted once the command ends.
 in_root() {
-    as_root unshare --mount --propagation private sh -c '
+    # Through env: sudo would drop these.
+    as_root env DISPLAY="${DISPLAY:-}" XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" \
+        ORBANE_CONFIG="${ORBANE_CONFIG:-}" ORBANE_LOG="${ORBANE_LOG:-}" JOBS="${JOBS:-2}" \
+        TERM="${TERM:-dumb}" PWD="$PWD" \
+        unshare --mount --propagation private sh -c '
         set -e
         root=$1 checkout=$2; shift 2
         mount -t proc proc "$root/proc"
@@ -96,14 +100,21 @@ in_root() {
         mkdir -p "$root$checkout"
         mount --bind "$checkout" "$root$checkout"
         cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+        # The user'"'"'s display, for make run: its socket and its cookie.
+        xauthority=""
+        if [ -n "${DISPLAY:-}" ] && [ -d /tmp/.X11-unix ]; then
+            mkdir -p "$root/tmp/.X11-unix"
+            mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+            if [ -n "${XAUTHORITY:-}" ] && [ -r "$XAUTHORITY" ]; then
+                cp "$XAUTHORITY" "$root/tmp/.Xauthority" && xauthority=/tmp/.Xauthority
+            fi
+        fi
         exec chroot "$root" /usr/bin/env -i \
-            HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+            HOME=/root LANG=C.UTF-8 TERM="$TERM" \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-            ORBANE_IN_ROOT=1 CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-}" \
-            ${ORBANE_CONFIG:+ORBANE_CONFIG="$ORBANE_CONFIG"} \
-            ${ORBANE_LOG:+ORBANE_LOG="$ORBANE_LOG"} \
-            ${DISPLAY:+DISPLAY="$DISPLAY"} \
-            sh -c "cd \"\$0\" && exec \"\$@\"" "$PWD" "$@"
+            ORBANE_IN_ROOT=1 JOBS="$JOBS" ORBANE_CONFIG="$ORBANE_CONFIG" ORBANE_LOG="$ORBANE_LOG" \
+            DISPLAY="$DISPLAY" XAUTHORITY="$xauthority" \
+            "$checkout/tools/in-root.sh" "$PWD" "$@"
     ' orbane-root "$ROOT" "$CHECKOUT" "$@"
 }
 
