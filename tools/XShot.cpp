@@ -36,6 +36,10 @@ std::optional<Window> search(Display* p_display, Window root, const std::string&
   return result;
 }
 
+// The window may go away or be unmapped between two requests: an X error
+// then means "no picture", not the end of the process.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
 unsigned channel(unsigned long pixel, unsigned long mask) {
   if (mask == 0) {
     return 0;
@@ -55,7 +59,10 @@ std::optional<unsigned long> findWindow(const std::string& name) {
   if (p_display == nullptr) {
     return std::nullopt;
   }
+  const auto previous_handler = XSetErrorHandler(ignoreErrors);
   const std::optional<Window> window = search(p_display, DefaultRootWindow(p_display), name);
+  XSync(p_display, False);
+  XSetErrorHandler(previous_handler);
   XCloseDisplay(p_display);
   return window;
 }
@@ -65,9 +72,11 @@ std::optional<sf::Image> captureWindow(unsigned long window) {
   if (p_display == nullptr) {
     return std::nullopt;
   }
+  const auto previous_handler = XSetErrorHandler(ignoreErrors);
   XWindowAttributes attributes{};
   std::optional<sf::Image> image;
-  if (XGetWindowAttributes(p_display, window, &attributes) != 0) {
+  if (XGetWindowAttributes(p_display, window, &attributes) != 0 &&
+      attributes.map_state == IsViewable) {
     XImage* p_image = XGetImage(p_display, window, 0, 0, static_cast<unsigned>(attributes.width),
                                 static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (p_image != nullptr) {
@@ -85,6 +94,8 @@ std::optional<sf::Image> captureWindow(unsigned long window) {
       XDestroyImage(p_image);
     }
   }
+  XSync(p_display, False);
+  XSetErrorHandler(previous_handler);
   XCloseDisplay(p_display);
   return image;
 }

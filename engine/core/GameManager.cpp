@@ -14,6 +14,8 @@
 #include "events/EventStep.h"
 #include "display/DisplayManager.h"
 #include "input/InputManager.h"
+#include "network/NetworkManager.h"
+#include "paths/PathManager.h"
 #include "resources/ResourceManager.h"
 #include "world/Box.h"
 #include "world/WorldManager.h"
@@ -27,6 +29,8 @@ void systemSleep(int milliseconds) {
 }
 
 bool always() { return true; }
+
+bool networking() { return Config::getInstance().getNetworking(); }
 
 // The managers the game manager runs, in start-up order.
 struct Service {
@@ -42,11 +46,16 @@ const Service SERVICES[] = {
      "GameManager::startUp(): Error! Starting display manager.", "Display manager stopped"},
     {[]() -> Manager& { return InputManager::getInstance(); }, always, "Input manager started.",
      "GameManager::startUp(): Error! Starting input manager.", "Input manager stopped"},
+    {[]() -> Manager& { return NetworkManager::getInstance(); }, networking,
+     "Network manager started.", "GameManager::startUp(): Error! Starting network manager.",
+     "Network manager stopped"},
     {[]() -> Manager& { return ResourceManager::getInstance(); }, always,
      "Resource manager started.", "GameManager::startUp(): Error! Starting resource manager.",
      "Resource manager stopped"},
     {[]() -> Manager& { return WorldManager::getInstance(); }, always, "World manager started.",
      "GameManager::startUp(): Error starting world manager.", "World manager stopped"},
+    {[]() -> Manager& { return PathManager::getInstance(); }, always, "Path manager started.",
+     "GameManager::startUp(): Error starting path manager.", "Path manager stopped"},
 };
 
 }  // namespace
@@ -181,6 +190,20 @@ void GameManager::run() {
     WorldManager& world_manager = WorldManager::getInstance();
     world_manager.update();
     world_manager.draw();
+
+    if (networking()) {
+      NetworkManager& network_manager = NetworkManager::getInstance();
+      if (network_manager.isServer()) {
+        network_manager.accept();
+      }
+      if (network_manager.isConnected(-1)) {
+        network_manager.sendQueued();
+      }
+    }
+
+    // Path searches get most of what is left of the frame.
+    const std::int64_t left = frame_us - clock.split() - carry_over;
+    PathManager::getInstance().cycle(static_cast<int>(static_cast<float>(left) * 0.95f / 1000.0f));
 
     const std::int64_t elapsed = clock.split();
     const std::int64_t sleep_us = frame_us - elapsed - carry_over;

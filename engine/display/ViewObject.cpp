@@ -3,6 +3,7 @@
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
 #include "events/EventView.h"
+#include "network/Serialize.h"
 #include "world/WorldManager.h"
 
 namespace ob {
@@ -163,6 +164,103 @@ int ViewObject::draw() {
     result += display.drawCharacter(Vector(left + static_cast<float>(n) + 1.0f, y), '|', m_color, 0.0f);
   }
   return result;
+}
+
+}  // namespace ob
+
+namespace ob {
+
+namespace {
+
+const char* boolText(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+int ViewObject::serialize(std::iostream& stream, std::uint32_t attr) {
+  const LogManager& log = LogManager::getInstance();
+  log.writeLog(20, "ViewObject::serialize(): serializing attributes");
+  log.writeLog(20, "ViewObject::serialize(): attr is %u, modified is %u (%s)", attr, getModified(),
+               boolText(isModified()));
+  Object::serialize(stream, attr);
+
+  std::uint32_t modified = getModified();
+  if ((attr == 0 && (modified & VIEW_VALUE_BIT) != 0) || (attr & VIEW_VALUE_BIT) != 0) {
+    log.writeLog(25, "\tVALUE");
+    writeInt(stream, m_value);
+    modified &= ~VIEW_VALUE_BIT;
+  }
+  if ((attr == 0 && (modified & VIEW_APPEARANCE_BIT) != 0) || (attr & VIEW_APPEARANCE_BIT) != 0) {
+    log.writeLog(25, "\tAPPEARANCE");
+    writeString(stream, m_view_string);
+    writeBool(stream, m_border);
+    writeInt(stream, m_color);
+    writeInt(stream, m_location);
+    writeBool(stream, m_draw_value);
+    log.writeLog(25, "\tVIEW_STRING: %s", m_view_string.c_str());
+    log.writeLog(25, "\tBORDER: %s", boolText(m_border));
+    log.writeLog(25, "\tCOLOR: %s", colorToString(m_color).c_str());
+    log.writeLog(25, "\tLOCATION: %s", locationToString(m_location).c_str());
+    log.writeLog(25, "\tDRAW_VALUE: %s", boolText(m_draw_value));
+    modified &= ~VIEW_APPEARANCE_BIT;
+  }
+  setModified(modified);
+  return checkStream(stream, "ViewObject::serialize()");
+}
+
+int ViewObject::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
+  const LogManager& log = LogManager::getInstance();
+  std::uint32_t attr = 0;
+  const int result = Object::deserialize(stream, &attr);
+  if (p_attr != nullptr) {
+    *p_attr = attr;
+  }
+  if (result != 0) {
+    log.writeLog("ViewObject::deserialize(): Error calling Object::deserialize().");
+    return result;
+  }
+  log.writeLog(20, "ViewObject::deserialize(): attr %u (%s)", attr, maskToBits(attr).c_str());
+
+  if ((attr & VIEW_VALUE_BIT) != 0) {
+    std::int32_t value = m_value;
+    readInt(stream, value);
+    if (stream.good()) {
+      setValue(value);
+    }
+    log.writeLog(25, "\tVALUE: %d", value);
+  }
+  if ((attr & VIEW_APPEARANCE_BIT) != 0 && stream.good()) {
+    std::string view_string = m_view_string;
+    if (readString(stream, view_string, "ViewObject::deserialize()") == 0 && stream.good()) {
+      setViewString(view_string);
+    }
+    log.writeLog(25, "\tVIEW_STRING: %s", view_string.c_str());
+    bool border = m_border;
+    readBool(stream, border);
+    std::int32_t color = m_color;
+    std::int32_t location = m_location;
+    bool draw_value = m_draw_value;
+    if (stream.good()) {
+      setBorder(border);
+    }
+    log.writeLog(25, "\tBORDER: %s", boolText(border));
+    readInt(stream, color);
+    if (stream.good()) {
+      setColor(static_cast<Color>(color));
+    }
+    log.writeLog(25, "\tCOLOR: %s", colorToString(static_cast<Color>(color)).c_str());
+    readInt(stream, location);
+    if (stream.good()) {
+      setLocation(location);
+    }
+    log.writeLog(25, "\tLOCATION: %s", locationToString(location).c_str());
+    readBool(stream, draw_value);
+    if (stream.good()) {
+      setDrawValue(draw_value);
+    }
+    log.writeLog(25, "\tDRAW_VALUE: %s", boolText(draw_value));
+  }
+  log.writeLog(20, "ViewObject::deserialize(): done checking all types.");
+  return checkStream(stream, "ViewObject::deserialize()");
 }
 
 }  // namespace ob

@@ -40,6 +40,8 @@ class ViewObject : public Object {
   int setPosition(const Vector& view_position) override;
   int eventHandler(const Event* p_event) override;
   int draw() override;
+  int serialize(std::iostream& stream, std::uint32_t attr = 0) override;
+  int deserialize(std::iostream& stream, std::uint32_t* p_attr = nullptr) override;
 
   virtual void setLocation(int location);
   virtual void setDrawValue(bool draw_value);

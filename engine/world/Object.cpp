@@ -6,7 +6,12 @@
 #include "events/EventMouse.h"
 #include "events/EventPath.h"
 #include "events/EventStep.h"
+#include "events/EventNetwork.h"
 #include "input/InputManager.h"
+#include "network/NetworkManager.h"
+#include "network/Serialize.h"
+#include "paths/PathFind.h"
+#include "paths/PathManager.h"
 #include "resources/ResourceManager.h"
 #include "world/SceneGraph.h"
 #include "world/WorldManager.h"
@@ -25,6 +30,9 @@ Manager& managerFor(const std::string& event_type) {
   }
   if (event_type == STEP_EVENT) {
     return GameManager::getInstance();
+  }
+  if (isNetworkEventType(event_type)) {
+    return NetworkManager::getInstance();
   }
   return WorldManager::getInstance();
 }
@@ -61,9 +69,11 @@ Object::Object()
       m_no_soft(false),
       m_event_count(0),
       m_modified(ALL_OBJECT_ATTRIBUTES),
+      m_p_path_find(nullptr),
       m_follow_path(false),
       m_avoid_collisions(false),
       m_in_world(false) {
+  m_shape.setType(UNDEFINED_SHAPE);
   if (WorldManager::getInstance().insertObject(this) == -1) {
     LogManager::getInstance().writeLog("Object::Object(): Error! Unable to add %p to game world.",
                                        static_cast<void*>(this));
@@ -75,6 +85,7 @@ Object::~Object() {
     const std::string event_type = m_event_name[static_cast<std::size_t>(i)];
     unregisterInterest(event_type);
   }
+  dropPathFind();
   if (m_in_world && WorldManager::getInstance().removeObject(this) == -1) {
     LogManager::getInstance().writeLog("Object::~Object(): Error! Unable to remove %p from game world.",
                                        static_cast<void*>(this));
@@ -205,7 +216,18 @@ void Object::setAnimation(const Animation& animation, bool update_box) {
   }
 }
 
-int Object::draw() { return m_animation.draw(m_position); }
+int Object::draw() {
+  const int result = m_animation.draw(m_position);
+  if (m_shape.getType() != UNDEFINED_SHAPE) {
+    m_shape.draw(m_position);
+  }
+  return result;
+}
+
+void Object::setShape(const Shape& shape) {
+  m_shape = shape;
+  markModified(SHAPE);
+}
 
 void Object::setModified(std::uint32_t modified) { m_modified = modified; }
 
@@ -232,7 +254,16 @@ int Object::eventHandler(const Event* p_event) {
     setPath(p_path_event->getPath());
     setFollowPath(true);
   }
+  dropPathFind();
   return 1;
+}
+
+void Object::dropPathFind() {
+  if (m_p_path_find != nullptr) {
+    PathManager::getInstance().removeSearch(m_p_path_find);
+    delete m_p_path_find;
+    m_p_path_find = nullptr;
+  }
 }
 
 int Object::getId() const { return m_id; }
@@ -248,6 +279,10 @@ Solidness Object::getSolidness() const { return m_solidness; }
 bool Object::getNoSoft() const { return m_no_soft; }
 bool Object::getAvoidCollisions() const { return m_avoid_collisions; }
 Animation Object::getAnimation() const { return m_animation; }
+Shape Object::getShape() const { return m_shape; }
+PathFind* Object::getPathFind() const { return m_p_path_find; }
+
+void Object::setPathFind(PathFind* p_path_find) { m_p_path_find = p_path_find; }
 bool Object::getFollowPath() const { return m_follow_path; }
 Path Object::getPath() const { return m_path; }
 int Object::getEventCount() const { return m_event_count; }
@@ -342,6 +377,310 @@ Box getWorldBox(const Object* p_o) { return getWorldBox(p_o, p_o->getPosition())
 Box getWorldBox(const Object* p_o, const Vector& where) {
   const Box box = p_o->getBox();
   return Box(box.getCorner() + where, box.getHorizontal(), box.getVertical());
+}
+
+}  // namespace ob
+
+namespace ob {
+
+namespace {
+
+const char* boolText(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+std::string maskToBits(std::uint32_t mask) {
+  std::string bits(32, '0');
+  for (int i = 0; i < 32; i++) {
+    if ((mask >> (31 - i)) & 1U) {
+      bits[static_cast<std::size_t>(i)] = '1';
+    }
+  }
+  return bits;
+}
+
+int Object::serialize(std::iostream& stream, std::uint32_t attr) {
+  const LogManager& log = LogManager::getInstance();
+  log.writeLog(20, "Object::serialize(): attr is %u, modified is %u (%s)", attr, m_modified,
+               boolText(isModified()));
+  log.writeLog(25, "\t%s", maskToBits(attr).c_str());
+
+  writeInt(stream, static_cast<std::int32_t>(attr != 0 ? attr : m_modified));
+  // Whether an attribute goes into the record; writing it clears its mark.
+  auto take = [this, attr](ObjectAttribute attribute) {
+    const std::uint32_t bit = attributeBit(attribute);
+    const bool wanted = attr != 0 ? (attr & bit) != 0 : (m_modified & bit) != 0;
+    if (wanted) {
+      m_modified &= ~bit;
+    }
+    return wanted;
+  };
+
+  if (take(ID)) {
+    writeInt(stream, m_id);
+    log.writeLog(25, "\tID: %d", m_id);
+  }
+  if (take(ACTIVE)) {
+    writeBool(stream, m_is_active);
+    log.writeLog(25, "\tACTIVE: %s", boolText(m_is_active));
+  }
+  if (take(VISIBLE)) {
+    writeBool(stream, m_is_visible);
+    log.writeLog(25, "\tVISIBLE: %s", boolText(m_is_visible));
+  }
+  if (take(EVENTS)) {
+    writeInt(stream, m_event_count);
+    log.writeLog(25, "\tEVENTS: %d", m_event_count);
+    for (const std::string& name : m_event_name) {
+      writeString(stream, name);
+      log.writeLog(25, "\t\t%s (size %d)", name.c_str(), static_cast<int>(name.size()));
+    }
+  }
+  if (take(BOX)) {
+    m_box.serialize(stream);
+    log.writeLog(25, "\tBOX: %s", m_box.toString().c_str());
+  }
+  if (take(POSITION)) {
+    m_position.serialize(stream);
+    log.writeLog(25, "\tPOSITION: %s", m_position.toString().c_str());
+  }
+  if (take(TYPE)) {
+    writeString(stream, m_type);
+    log.writeLog(25, "\tTYPE: %s", m_type.c_str());
+  }
+  if (take(ANIMATION)) {
+    m_animation.serialize(stream);
+    log.writeLog(25, "\tANIMATION: %s", m_animation.toString().c_str());
+  }
+  if (take(ALTITUDE)) {
+    writeInt(stream, m_altitude);
+    log.writeLog(25, "\tALTITUDE: %d", m_altitude);
+  }
+  if (take(SOLIDNESS)) {
+    writeInt(stream, m_solidness);
+    log.writeLog(25, "\tSOLIDNESS: %s", solidnessToString(m_solidness).c_str());
+  }
+  if (take(NO_SOFT)) {
+    writeBool(stream, m_no_soft);
+    log.writeLog(25, "\tNO_SOFT: %s", boolText(m_no_soft));
+  }
+  if (take(DIRECTION)) {
+    m_direction.serialize(stream);
+    log.writeLog(25, "\tDIRECTION: %s", m_direction.toString().c_str());
+  }
+  if (take(SPEED)) {
+    writeFloat(stream, m_speed);
+    log.writeLog(25, "\tSPEED: %f", static_cast<double>(m_speed));
+  }
+  if (take(ACCELERATION)) {
+    m_acceleration.serialize(stream);
+    log.writeLog(25, "\tACCELERATION: %s", m_acceleration.toString().c_str());
+  }
+  if (take(SHAPE)) {
+    m_shape.serialize(stream);
+    log.writeLog(25, "\tSHAPE: %s", m_shape.toString().c_str());
+  }
+  if (take(FOLLOW_PATH)) {
+    writeBool(stream, m_follow_path);
+    log.writeLog(25, "\tFOLLOW_PATH: %s", boolText(m_follow_path));
+  }
+  if (take(PATH)) {
+    m_path.serialize(stream);
+    log.writeLog(25, "\tPATH: %s", m_path.toString().c_str());
+  }
+  if (take(AVOID_COLLISIONS)) {
+    writeBool(stream, m_avoid_collisions);
+    log.writeLog(25, "\tAVOID_COLLISIONS: %s", boolText(m_avoid_collisions));
+  }
+  return checkStream(stream, "Object::serialize()");
+}
+
+int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
+  const LogManager& log = LogManager::getInstance();
+  std::int32_t raw_mask = 0;
+  readInt(stream, raw_mask);
+  const auto mask = static_cast<std::uint32_t>(raw_mask);
+  if (p_attr != nullptr) {
+    *p_attr = mask;
+  }
+  log.writeLog(20, "Object::deserialize(): attr %u (%s)", mask, maskToBits(mask).c_str());
+
+  // An attribute is applied only when it is in the record and was read
+  // whole: values from a stream that ran dry are never applied.
+  auto wants = [mask, &stream](ObjectAttribute attribute) {
+    return (mask & attributeBit(attribute)) != 0 && stream.good();
+  };
+
+  if (wants(ID)) {
+    std::int32_t id = m_id;
+    readInt(stream, id);
+    if (stream.good() && id != m_id) {
+      m_id = id;
+      if (id >= g_next_id) {
+        g_next_id = id + 1;
+      }
+    }
+    log.writeLog(25, "\tID: %d", m_id);
+  }
+  if (wants(ACTIVE)) {
+    bool active = m_is_active;
+    readBool(stream, active);
+    if (stream.good()) {
+      setActive(active);
+    }
+    log.writeLog(25, "\tACTIVE: %s", boolText(active));
+  }
+  if (wants(VISIBLE)) {
+    bool visible = m_is_visible;
+    readBool(stream, visible);
+    if (stream.good() && visible != m_is_visible &&
+        WorldManager::getInstance().getSceneGraph().updateVisible(this, visible) == 0) {
+      m_is_visible = visible;
+      markModified(VISIBLE);
+    }
+    log.writeLog(25, "\tVISIBLE: %s", boolText(visible));
+  }
+  if (wants(EVENTS)) {
+    for (int i = m_event_count - 1; i >= 0; i--) {
+      const std::string event_type = m_event_name[static_cast<std::size_t>(i)];
+      unregisterInterest(event_type);
+    }
+    std::int32_t count = 0;
+    readInt(stream, count);
+    log.writeLog(25, "\tEVENTS: %d", count);
+    for (std::int32_t i = 0; i < count && stream.good(); i++) {
+      std::string name;
+      if (readString(stream, name, "Object::deserialize()") != 0 || !stream.good()) {
+        continue;
+      }
+      log.writeLog(25, "\t\tsize %d", static_cast<int>(name.size()));
+      if (registerInterest(name) != 0) {
+        log.writeLog("Object::deserialize(): Error! Register interest: %s", name.c_str());
+      }
+      log.writeLog(25, "\t\t%s (size %d)", name.c_str(), static_cast<int>(name.size()));
+    }
+  }
+  if (wants(BOX)) {
+    Box box = m_box;
+    if (box.deserialize(stream) == 0) {
+      setBox(box);
+    }
+    log.writeLog(25, "\tBOX: %s", box.toString().c_str());
+  }
+  if (wants(POSITION)) {
+    Vector position = m_position;
+    if (position.deserialize(stream) == 0) {
+      setPosition(position);
+    }
+    log.writeLog(25, "\tPOSITION: %s", position.toString().c_str());
+  }
+  if (wants(TYPE)) {
+    std::string type;
+    if (readString(stream, type, "Object::deserialize()") != 0) {
+      return -1;
+    }
+    if (stream.good()) {
+      setType(type);
+    }
+    log.writeLog(25, "\tTYPE: %s", type.c_str());
+  }
+  if (wants(ANIMATION)) {
+    Animation animation;
+    if (animation.deserialize(stream) == 0) {
+      setAnimation(animation, true);
+      if (!animation.getName().empty()) {
+        // A fresh look-up resets the playback; put back what was read.
+        setSprite(animation.getName());
+        Animation found = m_animation;
+        found.setIndex(animation.getIndex());
+        found.setSlowdownCount(animation.getSlowdownCount());
+        setAnimation(found, true);
+      }
+    }
+    log.writeLog(25, "\tANIMATION: %s", m_animation.toString().c_str());
+  }
+  if (wants(ALTITUDE)) {
+    std::int32_t altitude = m_altitude;
+    readInt(stream, altitude);
+    if (stream.good()) {
+      setAltitude(altitude);
+    }
+    log.writeLog(25, "\tALTITUDE: %d", altitude);
+  }
+  if (wants(SOLIDNESS)) {
+    std::int32_t solidness = m_solidness;
+    readInt(stream, solidness);
+    if (stream.good()) {
+      setSolidness(static_cast<Solidness>(solidness));
+    }
+    log.writeLog(25, "\tSOLIDNESS: %s", solidnessToString(static_cast<Solidness>(solidness)).c_str());
+  }
+  if (wants(NO_SOFT)) {
+    bool no_soft = m_no_soft;
+    readBool(stream, no_soft);
+    if (stream.good()) {
+      m_no_soft = no_soft;
+      markModified(NO_SOFT);
+    }
+    log.writeLog(25, "\tNO_SOFT: %s", boolText(no_soft));
+  }
+  if (wants(DIRECTION)) {
+    Vector direction = m_direction;
+    if (direction.deserialize(stream) == 0) {
+      setDirection(direction);
+    }
+    log.writeLog(25, "\tDIRECTION: %s", direction.toString().c_str());
+  }
+  if (wants(SPEED)) {
+    float speed = m_speed;
+    readFloat(stream, speed);
+    if (stream.good()) {
+      m_speed = speed;
+      markModified(SPEED);
+    }
+    log.writeLog(25, "\tSPEED: %f", static_cast<double>(speed));
+  }
+  if (wants(ACCELERATION)) {
+    Vector acceleration = m_acceleration;
+    if (acceleration.deserialize(stream) == 0) {
+      setAcceleration(acceleration);
+    }
+    log.writeLog(25, "\tACCELERATION: %s", acceleration.toString().c_str());
+  }
+  if (wants(SHAPE)) {
+    Shape shape;
+    if (shape.deserialize(stream) == 0) {
+      setShape(shape);
+    }
+    log.writeLog(25, "\tSHAPE: %s", shape.toString().c_str());
+  }
+  if (wants(FOLLOW_PATH)) {
+    bool follow_path = m_follow_path;
+    readBool(stream, follow_path);
+    if (stream.good()) {
+      setFollowPath(follow_path);
+    }
+    log.writeLog(25, "\tFOLLOW_PATH: %s", boolText(follow_path));
+  }
+  if (wants(PATH)) {
+    Path path;
+    if (path.deserialize(stream) == 0) {
+      m_path = path;
+      markModified(PATH);
+    }
+    log.writeLog(25, "\tPATH: %s", path.toString().c_str());
+  }
+  if (wants(AVOID_COLLISIONS)) {
+    bool avoid = m_avoid_collisions;
+    readBool(stream, avoid);
+    if (stream.good()) {
+      setAvoidCollisions(avoid);
+    }
+    log.writeLog(25, "\tAVOID_COLLISIONS: %s", boolText(avoid));
+  }
+  m_modified = 0;
+  log.writeLog(20, "Object::deserialize(): done checking all types.");
+  return checkStream(stream, "Object::deserialize()");
 }
 
 }  // namespace ob

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/Animation.h"
+#include "display/Shape.h"
 #include "paths/Path.h"
 #include "world/Box.h"
 #include "world/Vector.h"
@@ -13,6 +14,7 @@
 namespace ob {
 
 class Event;
+class PathFind;
 
 enum Solidness : std::int32_t {
   HARD = 0,  // collides; blocks HARD movers
@@ -21,6 +23,8 @@ enum Solidness : std::int32_t {
 };
 
 std::string solidnessToString(Solidness solidness);
+// A mask as 32 digits, most significant bit first, for the log.
+std::string maskToBits(std::uint32_t mask);
 
 // Bit n of an object's modified mask marks attribute n as changed.
 enum ObjectAttribute : std::int32_t {
@@ -79,8 +83,11 @@ class Object {
   virtual int setSprite(const std::string& label);
   virtual void setAnimation(const Animation& animation, bool update_box = true);
   virtual int draw();
+  virtual int serialize(std::iostream& stream, std::uint32_t attr = 0);
+  virtual int deserialize(std::iostream& stream, std::uint32_t* p_attr = nullptr);
   virtual void setModified(std::uint32_t modified);
   virtual std::uint32_t getModified() const;
+  virtual void setShape(const Shape& shape);
   virtual void setFollowPath(bool follow_path);
 
   int getId() const;
@@ -96,6 +103,10 @@ class Object {
   bool getNoSoft() const;
   bool getAvoidCollisions() const;
   Animation getAnimation() const;
+  Shape getShape() const;
+  // The pending path search, owned by the object; see PathManager.
+  PathFind* getPathFind() const;
+  void setPathFind(PathFind* p_path_find);
   bool getFollowPath() const;
   Path getPath() const;
   int getEventCount() const;
@@ -119,6 +130,9 @@ class Object {
   void markModified(ObjectAttribute attribute);
 
  private:
+  // Takes the pending search out of the path manager and deletes it.
+  void dropPathFind();
+
   int m_id;
   std::string m_type;
   bool m_is_active;
@@ -136,6 +150,8 @@ class Object {
   // At most MAX_OBJ_EVENTS; grown on demand to keep objects small.
   std::vector<std::string> m_event_name;
   std::uint32_t m_modified;
+  Shape m_shape;
+  PathFind* m_p_path_find;
   Path m_path;
   bool m_follow_path;
   bool m_avoid_collisions;

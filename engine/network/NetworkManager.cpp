@@ -1,0 +1,331 @@
+#include "network/NetworkManager.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "events/EventNetwork.h"
+
+namespace ob {
+
+namespace {
+
+bool setNonBlocking(int sock) {
+  const int flags = fcntl(sock, F_GETFL, 0);
+  return flags != -1 && fcntl(sock, F_SETFL, flags | O_NONBLOCK) != -1;
+}
+
+}  // namespace
+
+NetworkManager::NetworkManager() : m_listen_sock(-1), m_max_connections(3) {
+  setType("NetworkManager");
+}
+
+NetworkManager::~NetworkManager() {
+  for (int sock : m_sock) {
+    ::close(sock);
+  }
+  if (m_listen_sock != -1) {
+    ::close(m_listen_sock);
+  }
+}
+
+NetworkManager& NetworkManager::getInstance() {
+  static NetworkManager network_manager;
+  return network_manager;
+}
+
+bool NetworkManager::isValid(const std::string& event_type) const {
+  if (isNetworkEventType(event_type)) {
+    return true;
+  }
+  LogManager::getInstance().writeLog("NetworkManager::isValid(): Error! NetworkManager does not handle %s.",
+                                     event_type.c_str());
+  return false;
+}
+
+int NetworkManager::startUp() {
+  if (isStarted()) {
+    LogManager::getInstance().writeLog("%s::startup(): Warning! %s already started.",
+                                       getType().c_str(), getType().c_str());
+    return -1;
+  }
+  // Sockets need no library start here; sends never raise SIGPIPE.
+  Manager::startUp();
+  LogManager::getInstance().writeLog(5, "NetworkManager::startUp(): successfully started.");
+  return 0;
+}
+
+void NetworkManager::shutDown() {
+  close(-1);
+  if (m_listen_sock != -1) {
+    ::close(m_listen_sock);
+    m_listen_sock = -1;
+  }
+  Manager::shutDown();
+  LogManager::getInstance().writeLog(5, "NetworkManager::shutDown(): successfully stopped.");
+}
+
+void NetworkManager::logError(const char* message, int error) const {
+  const LogManager& log = LogManager::getInstance();
+  log.writeLog("%s", message);
+  log.writeLog("\t%d - %s", error, std::strerror(error));
+}
+
+int NetworkManager::setServer(const std::string& port) {
+  if (m_listen_sock != -1) {
+    LogManager::getInstance().writeLog("NetworkManager::setServer(): Error! Already a server.");
+    return -1;
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_INET6;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE;
+  addrinfo* p_result = nullptr;
+  const int found = getaddrinfo(nullptr, port.c_str(), &hints, &p_result);
+  if (found != 0) {
+    LogManager::getInstance().writeLog("NetworkManager::setServer(): Error! Port '%s': %s",
+                                       port.c_str(), gai_strerror(found));
+    return -1;
+  }
+  const int sock = socket(p_result->ai_family, p_result->ai_socktype, p_result->ai_protocol);
+  if (sock == -1) {
+    logError("NetworkManager::setServer(): Error! socket() returned:", errno);
+    freeaddrinfo(p_result);
+    return -1;
+  }
+  const int yes = 1;
+  const int no = 0;
+  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  // IPv4 peers too, on the same socket.
+  setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof(no));
+  const bool ready = bind(sock, p_result->ai_addr, p_result->ai_addrlen) == 0 &&
+                     listen(sock, 8) == 0 && setNonBlocking(sock);
+  freeaddrinfo(p_result);
+  if (!ready) {
+    logError("NetworkManager::setServer(): Error! Cannot listen:", errno);
+    ::close(sock);
+    return -1;
+  }
+  m_listen_sock = sock;
+  return 0;
+}
+
+bool NetworkManager::isServer() const { return m_listen_sock != -1; }
+
+int NetworkManager::connect(const std::string& host, const std::string& port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* p_result = nullptr;
+  const int found = getaddrinfo(host.c_str(), port.c_str(), &hints, &p_result);
+  if (found != 0) {
+    LogManager::getInstance().writeLog("NetworkManager::connect(): Error! Host '%s' port '%s': %s",
+                                       host.c_str(), port.c_str(), gai_strerror(found));
+    return -1;
+  }
+  int sock = -1;
+  int error = 0;
+  for (addrinfo* p_address = p_result; p_address != nullptr && sock == -1;
+       p_address = p_address->ai_next) {
+    sock = socket(p_address->ai_family, p_address->ai_socktype, p_address->ai_protocol);
+    if (sock != -1 && ::connect(sock, p_address->ai_addr, p_address->ai_addrlen) != 0) {
+      error = errno;
+      ::close(sock);
+      sock = -1;
+    }
+  }
+  freeaddrinfo(p_result);
+  if (sock == -1 || !setNonBlocking(sock)) {
+    logError("NetworkManager::connect(): Error! connect() returned:", error);
+    if (sock != -1) {
+      ::close(sock);
+    }
+    return -1;
+  }
+  return addConnection(sock);
+}
+
+int NetworkManager::addConnection(int sock) {
+  m_sock.push_back(sock);
+  m_value.push_back(0);
+  m_queue.emplace_back();
+  return static_cast<int>(m_sock.size()) - 1;
+}
+
+bool NetworkManager::isConnected(int index) const {
+  if (index < -2) {
+    LogManager::getInstance().writeLog("NetworkManager::isConnected(): Warning! Sock less than -1.");
+    return false;
+  }
+  return !m_sock.empty() && index < static_cast<int>(m_sock.size());
+}
+
+int NetworkManager::accept() {
+  const LogManager& log = LogManager::getInstance();
+  if (m_listen_sock == -1) {
+    log.writeLog("NetworkManager::accept(): Error! Not setup as server.");
+    return -2;
+  }
+  if (static_cast<int>(m_sock.size()) >= m_max_connections) {
+    log.writeLog(20, "NetworkManager::accept(): Won't check for new connetions since at max.");
+    log.writeLog(20, "\tUse NM.setMaxConnections() to change max.");
+    return -1;
+  }
+  const int sock = ::accept(m_listen_sock, nullptr, nullptr);
+  if (sock == -1) {
+    if (errno == EWOULDBLOCK || errno == EAGAIN) {
+      log.writeLog(15, "NetworkManager::accept(): No new connection. Not blocking.");
+      return -1;
+    }
+    logError("NetworkManager::accept(): Error! accept() returned:", errno);
+    return -2;
+  }
+  setNonBlocking(sock);
+  const int index = addConnection(sock);
+  log.writeLog(1, "NetworkManager::accept(): New connection, socket %d.", index);
+  EventNetwork event(0);
+  event.setSocketIndex(index);
+  event.setValue(0);
+  onEvent(&event);
+  return index;
+}
+
+int NetworkManager::send(const void* p_buffer, std::size_t bytes, int index) {
+  const LogManager& log = LogManager::getInstance();
+  if (index < -1) {
+    isConnected(index);
+  }
+  if (index < 0 || index >= static_cast<int>(m_sock.size())) {
+    log.writeLog("NetworkManager::send(): Error! Socket %d not connected. Unable to send.", index);
+    return -1;
+  }
+  const int sock = m_sock[static_cast<std::size_t>(index)];
+  log.writeLog(15, "NetworkManager::send(): Socket %d (m_sock[] is %d). Calling ::send()...", index,
+               sock);
+  // MSG_NOSIGNAL: a peer that has gone must not take the game down with it.
+  const ssize_t sent = ::send(sock, p_buffer, bytes, MSG_NOSIGNAL);
+  if (sent == -1) {
+    const int error = errno;
+    logError("NetworkManager::send(): Error! Return is -1.", error);
+    if (error == ENOTCONN || error == EBADF || error == EPIPE || error == ECONNRESET) {
+      log.writeLog(1, "\tsocket is closed");
+      close(index);
+    }
+    return -1;
+  }
+  if (static_cast<std::size_t>(sent) < bytes) {
+    log.writeLog("NetworkManager::send(): Warning! %d of %d bytes sent.", static_cast<int>(sent),
+                 static_cast<int>(bytes));
+    return -1;
+  }
+  return 0;
+}
+
+long NetworkManager::receive(void* p_buffer, std::size_t bytes, int index) {
+  if (index < 0 || index >= static_cast<int>(m_sock.size())) {
+    LogManager::getInstance().writeLog("NetworkManager::receive(): Error! Socket %d not connected.",
+                                       index);
+    return -1;
+  }
+  const ssize_t received = recv(m_sock[static_cast<std::size_t>(index)], p_buffer, bytes, MSG_DONTWAIT);
+  if (received > 0) {
+    return static_cast<long>(received);
+  }
+  if (received == -1 && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+    return 0;
+  }
+  if (received == -1) {
+    logError("NetworkManager::receive(): Error! recv() returned:", errno);
+  }
+  // A read of 0 bytes: the peer hung up.
+  close(index);
+  return -1;
+}
+
+int NetworkManager::queueMessage(const void* p_buffer, std::size_t bytes, int index, int step) {
+  if (index < 0 || index >= static_cast<int>(m_sock.size())) {
+    LogManager::getInstance().writeLog(
+        "NetworkManager::queueMessage(): Error! Socket %d not connected.", index);
+    return -1;
+  }
+  const char* p_bytes = static_cast<const char*>(p_buffer);
+  m_queue[static_cast<std::size_t>(index)].push_back(
+      Message{std::vector<char>(p_bytes, p_bytes + bytes), step});
+  return 0;
+}
+
+int NetworkManager::sendQueued() {
+  const int step = GameManager::getInstance().getStepCount();
+  int sum = 0;
+  for (std::size_t index = 0; index < m_sock.size();) {
+    bool closed = false;
+    while (!m_queue[index].empty() && m_queue[index].front().step <= step) {
+      const Message message = std::move(m_queue[index].front());
+      m_queue[index].pop_front();
+      const std::size_t before = m_sock.size();
+      sum += send(message.bytes.data(), message.bytes.size(), static_cast<int>(index));
+      // A failed send may have closed this connection: the next one is here now.
+      if (m_sock.size() < before) {
+        closed = true;
+        break;
+      }
+    }
+    if (!closed) {
+      index++;
+    }
+  }
+  return sum;
+}
+
+int NetworkManager::close(int index) {
+  const int count = static_cast<int>(m_sock.size());
+  // Only -1 or a connection that exists: anything else touches nothing.
+  if (index < -1 || index >= count) {
+    LogManager::getInstance().writeLog("NetworkManager::close(): Error! Socket %d not connected.",
+                                       index);
+    return -1;
+  }
+  const auto first = static_cast<std::ptrdiff_t>(index == -1 ? 0 : index);
+  const auto last = static_cast<std::ptrdiff_t>(index == -1 ? count : index + 1);
+  const std::vector<int> closing(m_sock.begin() + first, m_sock.begin() + last);
+  // Out of the tables before any handler runs, so a handler that sends or
+  // closes finds them consistent.
+  m_sock.erase(m_sock.begin() + first, m_sock.begin() + last);
+  m_value.erase(m_value.begin() + first, m_value.begin() + last);
+  m_queue.erase(m_queue.begin() + first, m_queue.begin() + last);
+
+  int result = 0;
+  for (std::size_t i = 0; i < closing.size(); i++) {
+    if (::close(closing[i]) != 0) {
+      logError("NetworkManager::close(): Error! close() returned:", errno);
+      result = -1;
+      continue;
+    }
+    EventNetwork event(2);
+    event.setSocketIndex(static_cast<int>(first) + static_cast<int>(i));
+    event.setValue(0);
+    onEvent(&event);
+  }
+  return result;
+}
+
+void NetworkManager::setMaxConnections(int max_connections) { m_max_connections = max_connections; }
+
+int NetworkManager::getMaxConnections() const { return m_max_connections; }
+
+int NetworkManager::getNumConnections() const { return static_cast<int>(m_sock.size()); }
+
+int NetworkManager::getQueueLength(int index) const {
+  return index >= 0 && index < static_cast<int>(m_queue.size())
+             ? static_cast<int>(m_queue[static_cast<std::size_t>(index)].size())
+             : 0;
+}
+
+}  // namespace ob
