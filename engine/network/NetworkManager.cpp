@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -118,6 +119,17 @@ int NetworkManager::setServer(const std::string& port) {
 }
 
 bool NetworkManager::isServer() const { return m_listen_sock != -1; }
+
+int NetworkManager::getServerPort() const {
+  sockaddr_storage address{};
+  socklen_t length = sizeof(address);
+  if (m_listen_sock == -1 ||
+      getsockname(m_listen_sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    return -1;
+  }
+  const auto* p_ipv6 = reinterpret_cast<const sockaddr_in6*>(&address);
+  return ntohs(p_ipv6->sin6_port);
+}
 
 int NetworkManager::connect(const std::string& host, const std::string& port) {
   addrinfo hints{};

@@ -28,6 +28,8 @@ class NetworkManager : public Manager {
   // Listens on the port, without blocking; 0, or -1 when it cannot.
   int setServer(const std::string& port = DEFAULT_PORT);
   bool isServer() const;
+  // The port listened on (useful after asking for port "0"); -1 when none.
+  int getServerPort() const;
   // Connects to a server; the new connection's index, or -1.
   int connect(const std::string& host, const std::string& port = DEFAULT_PORT);
 

@@ -3,6 +3,7 @@
 #include "events/EventCollision.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
+#include "events/EventNetwork.h"
 #include "events/EventPath.h"
 #include "events/EventStep.h"
 
@@ -41,6 +42,10 @@ int Probe::eventHandler(const ob::Event* p_event) {
   if (const auto* p_collision = dynamic_cast<const ob::EventCollision*>(p_event)) {
     seen.p_obj1 = p_collision->getObject1();
     seen.p_obj2 = p_collision->getObject2();
+  }
+  if (const auto* p_network = dynamic_cast<const ob::EventNetwork*>(p_event)) {
+    seen.network_label = p_network->getLabel();
+    seen.socket_index = p_network->getSocketIndex();
   }
   if (const auto* p_path = dynamic_cast<const ob::EventPath*>(p_event)) {
     seen.result = p_path->getResult();

@@ -20,6 +20,7 @@ struct Received {
   ob::Object* p_obj1 = nullptr;
   ob::Object* p_obj2 = nullptr;
   int result = -1;
+  int network_label = -1, socket_index = -1;
 };
 
 // Events in the order every probe received them, with "draw" for each draw

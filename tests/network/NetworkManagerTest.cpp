@@ -1,0 +1,282 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "events/EventNetwork.h"
+#include "events/EventStep.h"
+#include "network/NetworkManager.h"
+#include "support/Engine.h"
+#include "support/Probe.h"
+
+namespace {
+
+ob::NetworkManager& network() { return ob::NetworkManager::getInstance(); }
+
+// A plain client socket on loopback, outside the manager.
+class Peer {
+ public:
+  explicit Peer(int port) : m_sock(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected = connect(m_sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  ~Peer() { hangUp(); }
+
+  void hangUp() {
+    if (m_sock != -1) {
+      ::close(m_sock);
+      m_sock = -1;
+    }
+  }
+  // What has arrived, waiting up to half a second for the first bytes.
+  std::string read() {
+    std::string text;
+    char buffer[4096];
+    for (int tries = 0; tries < 50; tries++) {
+      const ssize_t got = recv(m_sock, buffer, sizeof(buffer), MSG_DONTWAIT);
+      if (got > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+        tries = 45;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    return text;
+  }
+  bool write(const std::string& text) {
+    return ::send(m_sock, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+
+  bool connected = false;
+
+ private:
+  int m_sock;
+};
+
+// Accepts until a connection arrives (the peer's connect may still be in flight).
+int acceptOne() {
+  for (int tries = 0; tries < 100; tries++) {
+    const int index = network().accept();
+    if (index != -1) {
+      return index;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
+}
+
+class NetworkTest : public obtest::EngineTest {
+ protected:
+  void SetUp() override {
+    obtest::EngineTest::SetUp();
+    ASSERT_EQ(network().setServer("0"), 0);
+    port = network().getServerPort();
+    ASSERT_GT(port, 0);
+    listener = new obtest::Probe("Listener");
+    listener->registerInterest(ob::NETWORK_EVENT);
+  }
+
+  // (label, index) of each network event the listener heard.
+  std::vector<std::pair<int, int>> heard() const {
+    std::vector<std::pair<int, int>> events;
+    for (const obtest::Received& seen : listener->events) {
+      if (seen.type == ob::NETWORK_EVENT) {
+        events.emplace_back(seen.network_label, seen.socket_index);
+      }
+    }
+    return events;
+  }
+
+  int port = 0;
+  obtest::Probe* listener = nullptr;
+};
+
+TEST_F(NetworkTest, Accept_UpToTheMaximumWithAnEventEach) {
+  Peer a(port), b(port), c(port), d(port);
+  EXPECT_EQ(acceptOne(), 0);
+  EXPECT_EQ(acceptOne(), 1);
+  EXPECT_EQ(acceptOne(), 2);
+  ob::LogManager::getInstance().setLogLevel(20);
+  EXPECT_EQ(network().accept(), -1);
+  EXPECT_TRUE(obtest::logHasLine("NetworkManager::accept(): Won't check for new connetions since at max."));
+  EXPECT_TRUE(obtest::logHasLine("\tUse NM.setMaxConnections() to change max."));
+  EXPECT_EQ(heard(), (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}}));
+
+  network().setMaxConnections(4);
+  EXPECT_EQ(acceptOne(), 3);
+  EXPECT_TRUE(network().isConnected(3));
+  EXPECT_FALSE(network().isConnected(4));
+}
+
+TEST_F(NetworkTest, Accept_NobodyWaiting) {
+  EXPECT_EQ(network().accept(), -1);
+  EXPECT_FALSE(network().isConnected(-1));
+}
+
+TEST_F(NetworkTest, Send_ReachesThePeer) {
+  Peer peer(port);
+  ASSERT_EQ(acceptOne(), 0);
+  EXPECT_EQ(network().send("hello", 5, 0), 0);
+  EXPECT_EQ(peer.read(), "hello");
+  ASSERT_TRUE(peer.write("back"));
+  char buffer[16] = {};
+  long got = 0;
+  for (int tries = 0; tries < 50 && got == 0; tries++) {
+    got = network().receive(buffer, sizeof(buffer), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "back");
+  EXPECT_EQ(network().receive(buffer, sizeof(buffer), 0), 0);
+}
+
+TEST_F(NetworkTest, Send_ToNoConnectionRefused) {
+  Peer peer(port);
+  ASSERT_EQ(acceptOne(), 0);
+  EXPECT_EQ(network().send("x", 1, 1), -1);
+  EXPECT_TRUE(obtest::logHasLine("NetworkManager::send(): Error! Socket 1 not connected. Unable to send."));
+  EXPECT_EQ(network().send("x", 1, -3), -1);
+  EXPECT_TRUE(obtest::logHasLine("NetworkManager::isConnected(): Warning! Sock less than -1."));
+}
+
+TEST_F(NetworkTest, Send_MoreThanTheSocketTakesIsReportedPartial) {
+  Peer peer(port);
+  ASSERT_EQ(acceptOne(), 0);
+  // The peer never reads: the socket's buffers fill and the rest is dropped.
+  const std::vector<char> flood(64 * 1024 * 1024, 'x');
+  EXPECT_EQ(network().send(flood.data(), flood.size(), 0), -1);
+  const std::string log = obtest::logText();
+  EXPECT_NE(log.find("NetworkManager::send(): Warning! "), std::string::npos);
+  EXPECT_NE(log.find(" of 67108864 bytes sent."), std::string::npos);
+}
+
+TEST_F(NetworkTest, QueuedMessages_WaitForTheirStepInOrder) {
+  Peer peer(port);
+  ASSERT_EQ(acceptOne(), 0);
+  ASSERT_EQ(network().queueMessage("late-", 5, 0, 100), 0);
+  ASSERT_EQ(network().queueMessage("early", 5, 0, 0), 0);
+
+  // The loop sends what is due after each step's world update.
+  std::vector<std::pair<int, std::string>> arrivals;
+  obtest::Probe stepper("Stepper");
+  stepper.setSolidness(ob::SPECTRAL);
+  stepper.registerInterest(ob::STEP_EVENT);
+  stepper.on_event = [&](obtest::Probe&, const ob::Event* p_event) {
+    const int step = dynamic_cast<const ob::EventStep*>(p_event)->getStepCount();
+    if (step == 99 || step == 101) {
+      arrivals.emplace_back(step, peer.read());
+    }
+    if (step == 101) {
+      ob::GameManager::getInstance().setGameOver();
+    }
+  };
+  ob::GameManager::getInstance().setSleepFunction([](int) {});
+  ob::GameManager::getInstance().run();
+  EXPECT_EQ(arrivals, (std::vector<std::pair<int, std::string>>{{99, ""}, {101, "late-early"}}));
+  EXPECT_EQ(network().getQueueLength(0), 0);
+}
+
+TEST_F(NetworkTest, Close_OneConnectionRenumbersTheRest) {
+  Peer a(port), b(port), c(port);
+  ASSERT_EQ(acceptOne(), 0);
+  ASSERT_EQ(acceptOne(), 1);
+  ASSERT_EQ(acceptOne(), 2);
+  listener->events.clear();
+  EXPECT_EQ(network().close(0), 0);
+  EXPECT_EQ(heard(), (std::vector<std::pair<int, int>>{{2, 0}}));
+  EXPECT_EQ(network().getNumConnections(), 2);
+  ASSERT_EQ(network().send("to-b", 4, 0), 0);
+  ASSERT_EQ(network().send("to-c", 4, 1), 0);
+  EXPECT_EQ(b.read(), "to-b");
+  EXPECT_EQ(c.read(), "to-c");
+  EXPECT_EQ(a.read(), "");
+}
+
+TEST_F(NetworkTest, Close_BadIndexTouchesNothing) {
+  Peer peer(port);
+  ASSERT_EQ(acceptOne(), 0);
+  EXPECT_EQ(network().close(5), -1);
+  EXPECT_EQ(network().close(-2), -1);
+  EXPECT_EQ(network().getNumConnections(), 1);
+}
+
+TEST_F(NetworkTest, PeerHangsUp_SendClosesTheConnectionWithoutASignal) {
+  Peer peer(port);
+  ASSERT_EQ(acceptOne(), 0);
+  peer.hangUp();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The first send may still be taken; the peer's reset then fails the next.
+  int result = 0;
+  for (int tries = 0; tries < 20 && network().isConnected(0); tries++) {
+    result = network().send("anyone?", 7, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(result, -1);
+  EXPECT_FALSE(network().isConnected(-1));
+  EXPECT_EQ(heard().back().first, 2);
+}
+
+TEST_F(NetworkTest, PeerHangsUp_ReceiveClosesTheConnection) {
+  Peer peer(port);
+  ASSERT_EQ(acceptOne(), 0);
+  peer.hangUp();
+  char buffer[8];
+  long got = 0;
+  for (int tries = 0; tries < 50 && got == 0; tries++) {
+    got = network().receive(buffer, sizeof(buffer), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(got, -1);
+  EXPECT_FALSE(network().isConnected(-1));
+}
+
+TEST_F(NetworkTest, Connect_AsAClientToAServer) {
+  const int index = network().connect("localhost", std::to_string(port));
+  ASSERT_EQ(index, 0);
+  EXPECT_EQ(acceptOne(), 1);
+  ASSERT_EQ(network().send("ping", 4, 0), 0);
+  char buffer[8] = {};
+  long got = 0;
+  for (int tries = 0; tries < 50 && got == 0; tries++) {
+    got = network().receive(buffer, sizeof(buffer), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "ping");
+  EXPECT_EQ(network().connect("localhost", "1"), -1);
+}
+
+TEST_F(NetworkTest, Interest_OnlyTheNetworkTypes) {
+  obtest::Probe p;
+  EXPECT_EQ(p.registerInterest(ob::CUSTOM_NETWORK_EVENT), 0);
+  EXPECT_FALSE(network().isValid("ob-step"));
+  EXPECT_TRUE(obtest::logHasLine("NetworkManager::isValid(): Error! NetworkManager does not handle ob-step."));
+}
+
+TEST(NetworkLifecycleTest, NetworkingOff_ManagerNeitherStartedNorStopped) {
+  ASSERT_EQ(obtest::startEngine("headless:true,networking:false"), 0);
+  EXPECT_FALSE(network().isStarted());
+  ob::LogManager::getInstance().setLogLevel(1);
+  obtest::stopEngine();
+  EXPECT_EQ(obtest::logText().find("Network manager"), std::string::npos);
+}
+
+TEST(NetworkLifecycleTest, NetworkingOn_StartedAndStopped) {
+  ASSERT_EQ(obtest::startEngine("headless:true"), 0);
+  EXPECT_TRUE(network().isStarted());
+  obtest::stopEngine();
+  EXPECT_FALSE(network().isStarted());
+  EXPECT_FALSE(network().isServer());
+}
+
+}  // namespace
