@@ -106,80 +106,20 @@ const KeyMapping KEY_TABLE[] = {
 
 // The keys polled for KEY_HELD each step, in this order. F11 and F12 are
 // reported by their press and release only.
-const KeyMapping HELD_KEYS[] = {
-    {SfKey::Up, KEY_UP_ARROW},
-    {SfKey::Down, KEY_DOWN_ARROW},
-    {SfKey::Left, KEY_LEFT_ARROW},
-    {SfKey::Right, KEY_RIGHT_ARROW},
-    {SfKey::Space, KEY_SPACE},
-    {SfKey::Enter, KEY_ENTER},
-    {SfKey::Tab, KEY_TAB},
-    {SfKey::Escape, KEY_ESCAPE},
-    {SfKey::Pause, KEY_PAUSE},
-    {SfKey::Subtract, KEY_MINUS},
-    {SfKey::Add, KEY_PLUS},
-    {SfKey::Grave, KEY_TILDE},
-    {SfKey::Period, KEY_PERIOD},
-    {SfKey::Comma, KEY_COMMA},
-    {SfKey::Slash, KEY_SLASH},
-    {SfKey::Equal, KEY_EQUAL},
-    {SfKey::Backslash, KEY_BACKSLASH},
-    {SfKey::Multiply, KEY_MULTIPLY},
-    {SfKey::Apostrophe, KEY_QUOTE},
-    {SfKey::LBracket, KEY_LEFT_BRACKET},
-    {SfKey::RBracket, KEY_RIGHT_BRACKET},
-    {SfKey::Semicolon, KEY_SEMICOLON},
-    {SfKey::LControl, KEY_LEFT_CONTROL},
-    {SfKey::RControl, KEY_RIGHT_CONTROL},
-    {SfKey::LShift, KEY_LEFT_SHIFT},
-    {SfKey::RShift, KEY_RIGHT_SHIFT},
-    {SfKey::F1, KEY_F1},
-    {SfKey::F2, KEY_F2},
-    {SfKey::F3, KEY_F3},
-    {SfKey::F4, KEY_F4},
-    {SfKey::F5, KEY_F5},
-    {SfKey::F6, KEY_F6},
-    {SfKey::F7, KEY_F7},
-    {SfKey::F8, KEY_F8},
-    {SfKey::F9, KEY_F9},
-    {SfKey::F10, KEY_F10},
-    {SfKey::A, KEY_A},
-    {SfKey::B, KEY_B},
-    {SfKey::C, KEY_C},
-    {SfKey::D, KEY_D},
-    {SfKey::E, KEY_E},
-    {SfKey::F, KEY_F},
-    {SfKey::G, KEY_G},
-    {SfKey::H, KEY_H},
-    {SfKey::I, KEY_I},
-    {SfKey::J, KEY_J},
-    {SfKey::K, KEY_K},
-    {SfKey::L, KEY_L},
-    {SfKey::M, KEY_M},
-    {SfKey::N, KEY_N},
-    {SfKey::O, KEY_O},
-    {SfKey::P, KEY_P},
-    {SfKey::Q, KEY_Q},
-    {SfKey::R, KEY_R},
-    {SfKey::S, KEY_S},
-    {SfKey::T, KEY_T},
-    {SfKey::U, KEY_U},
-    {SfKey::V, KEY_V},
-    {SfKey::W, KEY_W},
-    {SfKey::X, KEY_X},
-    {SfKey::Y, KEY_Y},
-    {SfKey::Z, KEY_Z},
-    {SfKey::Num1, KEY_1},
-    {SfKey::Num2, KEY_2},
-    {SfKey::Num3, KEY_3},
-    {SfKey::Num4, KEY_4},
-    {SfKey::Num5, KEY_5},
-    {SfKey::Num6, KEY_6},
-    {SfKey::Num7, KEY_7},
-    {SfKey::Num8, KEY_8},
-    {SfKey::Num9, KEY_9},
-    {SfKey::Num0, KEY_0},
-    {SfKey::Backspace, KEY_BACKSPACE},
+const SfKey HELD_KEYS[] = {
+    SfKey::Up, SfKey::Down, SfKey::Left, SfKey::Right, SfKey::Space, SfKey::Enter,
+    SfKey::Tab, SfKey::Escape, SfKey::Pause, SfKey::Subtract, SfKey::Add, SfKey::Grave,
+    SfKey::Period, SfKey::Comma, SfKey::Slash, SfKey::Equal, SfKey::Backslash, SfKey::Multiply,
+    SfKey::Apostrophe, SfKey::LBracket, SfKey::RBracket, SfKey::Semicolon, SfKey::LControl, SfKey::RControl,
+    SfKey::LShift, SfKey::RShift, SfKey::F1, SfKey::F2, SfKey::F3, SfKey::F4,
+    SfKey::F5, SfKey::F6, SfKey::F7, SfKey::F8, SfKey::F9, SfKey::F10,
+    SfKey::A, SfKey::B, SfKey::C, SfKey::D, SfKey::E, SfKey::F,
+    SfKey::G, SfKey::H, SfKey::I, SfKey::J, SfKey::K, SfKey::L,
+    SfKey::M, SfKey::N, SfKey::O, SfKey::P, SfKey::Q, SfKey::R,
+    SfKey::S, SfKey::T, SfKey::U, SfKey::V, SfKey::W, SfKey::X,
+    SfKey::Y, SfKey::Z, SfKey::Num1, SfKey::Num2, SfKey::Num3, SfKey::Num4,
+    SfKey::Num5, SfKey::Num6, SfKey::Num7, SfKey::Num8, SfKey::Num9, SfKey::Num0,
+    SfKey::Backspace,
 };
 
 const std::pair<sf::Mouse::Button, MouseButton> BUTTONS[] = {
@@ -187,6 +127,16 @@ const std::pair<sf::Mouse::Button, MouseButton> BUTTONS[] = {
     {sf::Mouse::Button::Right, BUTTON_RIGHT},
     {sf::Mouse::Button::Middle, BUTTON_MIDDLE},
 };
+
+// The engine's key for an SFML key; NO_KEY for keys it does not report.
+Key toKey(SfKey code) {
+  for (const KeyMapping& mapping : KEY_TABLE) {
+    if (mapping.sfml == code) {
+      return mapping.key;
+    }
+  }
+  return NO_KEY;
+}
 
 std::string describe(SfKey key) {
   return sf::Keyboard::getDescription(sf::Keyboard::delocalize(key)).toAnsiString();
@@ -263,13 +213,7 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
     return keyboard;
   }
 
-  Key key = NO_KEY;
-  for (const KeyMapping& mapping : KEY_TABLE) {
-    if (mapping.sfml == code) {
-      key = mapping.key;
-      break;
-    }
-  }
+  const Key key = toKey(code);
   if (key == NO_KEY) {
     log.writeLog(1, "InputManager::toEventKeyboard(): Warning key '%s' not handled.",
                  describe(code).c_str());
@@ -340,10 +284,10 @@ void InputManager::deliverHeldButtons() const {
 }
 
 void InputManager::deliverHeldKeys() const {
-  for (const KeyMapping& mapping : HELD_KEYS) {
-    if (sf::Keyboard::isKeyPressed(mapping.sfml)) {
+  for (const SfKey code : HELD_KEYS) {
+    if (sf::Keyboard::isKeyPressed(code)) {
       EventKeyboard keyboard;
-      keyboard.setKey(mapping.key);
+      keyboard.setKey(toKey(code));
       keyboard.setKeyboardAction(KEY_HELD);
       onEvent(&keyboard);
     }
