@@ -39,8 +39,6 @@ std::vector<std::string> tokens(const std::string& text, char sep) {
   return pieces;
 }
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
-
 }  // namespace
 
 int toInt(const std::string& text) {
@@ -260,12 +258,12 @@ void Config::writeSettings() const {
   log.writeLog(1, "  Window style: %d", m_window_style);
   log.writeLog(1, "  Window state: %s", m_window_state != 0 ? "fullscreen" : "default");
   log.writeLog(1, "  Window title: %s", m_window_title.c_str());
-  log.writeLog(1, "  Show mouse: %s", boolText(m_show_mouse));
-  log.writeLog(1, "  Headless: %s", boolText(m_headless));
+  log.writeLog(1, "  Show mouse: %s", boolToText(m_show_mouse));
+  log.writeLog(1, "  Headless: %s", boolToText(m_headless));
   log.writeLog(1, "  Font file: %s", m_font_file.c_str());
   log.writeLog(1, "  Log file: %s", m_logfile.c_str());
   log.writeLog(1, "  Random seed: %d", m_random_seed);
-  log.writeLog(1, "  Networking: %s", boolText(m_networking));
+  log.writeLog(1, "  Networking: %s", boolToText(m_networking));
   log.writeLog(1, "  Scene graph: grid");
   log.writeLog(1, "  Grid width: %d", m_grid_width);
   log.writeLog(1, "  Grid height: %d", m_grid_height);

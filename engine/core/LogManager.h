@@ -43,6 +43,9 @@ class LogManager : public Manager {
   std::FILE* m_p_log_file;
 };
 
+// "true" or "false", for log lines.
+inline const char* boolToText(bool value) { return value ? "true" : "false"; }
+
 // The local time of day as "hh:mm:ss"; valid until the next call.
 const char* getTimeString();
 

@@ -23,6 +23,15 @@ Frame::Frame() : m_width(0), m_height(0) {}
 Frame::Frame(int width, int height, const std::string& glyphs)
     : m_width(width), m_height(height), m_glyphs(glyphs) {}
 
+Frame Frame::fromRows(const std::vector<std::string>& rows) {
+  std::string glyphs;
+  for (const std::string& row : rows) {
+    glyphs += row;
+  }
+  const int width = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+  return Frame(width, static_cast<int>(rows.size()), glyphs);
+}
+
 int Frame::getWidth() const { return m_width; }
 void Frame::setWidth(int width) { m_width = width; }
 int Frame::getHeight() const { return m_height; }

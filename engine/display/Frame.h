@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display/Color.h"
 #include "world/Vector.h"
@@ -23,6 +24,8 @@ class Frame {
  public:
   Frame();
   Frame(int width, int height, const std::string& glyphs);
+  // From equally long rows, top row first.
+  static Frame fromRows(const std::vector<std::string>& rows);
 
   int getWidth() const;
   void setWidth(int width);

@@ -1,6 +1,7 @@
 #include "display/Splash.h"
 
 #include <string>
+#include <vector>
 
 #include "core/Config.h"
 #include "core/GameManager.h"
@@ -19,7 +20,7 @@ constexpr int WIDTH = 47;
 constexpr int HEIGHT = 8;
 
 // The engine's name in upright block letters.
-const char* const BLOCK_LETTERS[HEIGHT] = {
+const std::vector<std::string> BLOCK_LETTERS = {
     "                                               ",
     "    ###   ####   ####    ###   #   #  #####    ",
     "   #   #  #   #  #   #  #   #  ##  #  #        ",
@@ -31,7 +32,7 @@ const char* const BLOCK_LETTERS[HEIGHT] = {
 };
 
 // The same name leaning forward.
-const char* const SLANTED_LETTERS[HEIGHT] = {
+const std::vector<std::string> SLANTED_LETTERS = {
     "                                               ",
     "       @@@   @@@@   @@@@    @@@   @   @  @@@@@ ",
     "     @   @  @   @  @   @  @   @  @@  @  @      ",
@@ -41,14 +42,6 @@ const char* const SLANTED_LETTERS[HEIGHT] = {
     "  @@@   @   @  @@@@   @   @  @   @  @@@@@      ",
     "                                               ",
 };
-
-Frame frameOf(const char* const (&rows)[HEIGHT]) {
-  std::string glyphs;
-  for (const char* row : rows) {
-    glyphs += row;
-  }
-  return Frame(WIDTH, HEIGHT, glyphs);
-}
 
 // The banner's speed divides by half the frame time; keep the divisor
 // positive so a frame time of 0 or 1 still gives a finite speed.
@@ -63,8 +56,8 @@ Splash::Splash() : m_countdown(15), m_p_sprite(std::make_unique<Sprite>(2)) {
   m_p_sprite->setWidth(WIDTH);
   m_p_sprite->setHeight(HEIGHT);
   m_p_sprite->setColor(GREEN);
-  m_p_sprite->pushFrame(frameOf(BLOCK_LETTERS));
-  m_p_sprite->pushFrame(frameOf(SLANTED_LETTERS));
+  m_p_sprite->pushFrame(Frame::fromRows(BLOCK_LETTERS));
+  m_p_sprite->pushFrame(Frame::fromRows(SLANTED_LETTERS));
   m_p_sprite->setLabel("splash");
 
   Animation animation;

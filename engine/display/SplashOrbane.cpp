@@ -1,6 +1,7 @@
 #include "display/SplashOrbane.h"
 
 #include <string>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "display/Sprite.h"
@@ -13,26 +14,17 @@ namespace ob {
 namespace {
 
 // The emblem, a winged orb, in its two poses, and its smaller picture.
-const char* const WINGS_UP[] = {
+const std::vector<std::string> WINGS_UP = {
     R"(\\  ___  //)", R"( \\/   \// )", R"(  | o o |  )", R"(  |  ^  |  )",
     R"(   \___/   )", R"(    / \    )", R"(   ~   ~   )",
 };
-const char* const WINGS_DOWN[] = {
+const std::vector<std::string> WINGS_DOWN = {
     R"(    ___    )", R"(   /   \   )", R"(__| o o |__)", R"(\\|  ^  |//)",
     R"(   \___/   )", R"(    / \    )", R"(   ~   ~   )",
 };
-const char* const SMALL[] = {
+const std::vector<std::string> SMALL = {
     R"(   ___   )", R"(  /   \  )", R"( | o o | )", R"( |  -  | )", R"(  \___/  )", R"(  ORBANE )",
 };
-
-template <std::size_t ROWS>
-Frame frameOf(const char* const (&rows)[ROWS], int width) {
-  std::string glyphs;
-  for (const char* row : rows) {
-    glyphs += row;
-  }
-  return Frame(width, static_cast<int>(ROWS), glyphs);
-}
 
 }  // namespace
 
@@ -41,8 +33,8 @@ SplashOrbane::SplashOrbane(const Vector& target)
   m_p_sprite->setWidth(11);
   m_p_sprite->setHeight(7);
   m_p_sprite->setColor(BLUE);
-  m_p_sprite->pushFrame(frameOf(WINGS_UP, 11));
-  m_p_sprite->pushFrame(frameOf(WINGS_DOWN, 11));
+  m_p_sprite->pushFrame(Frame::fromRows(WINGS_UP));
+  m_p_sprite->pushFrame(Frame::fromRows(WINGS_DOWN));
   m_p_sprite->setLabel("splash-orbane");
   m_p_sprite->setSlowdown(2);
 
@@ -91,7 +83,7 @@ int SplashOrbane::eventHandler(const Event* p_event) {
     m_p_sprite->setWidth(9);
     m_p_sprite->setHeight(6);
     m_p_sprite->setColor(GREEN);
-    m_p_sprite->pushFrame(frameOf(SMALL, 9));
+    m_p_sprite->pushFrame(Frame::fromRows(SMALL));
     Animation animation;
     animation.setSprite(m_p_sprite.get());
     // Index 1 is past the single frame: the first draw is empty, then it wraps.

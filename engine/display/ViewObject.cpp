@@ -166,21 +166,11 @@ int ViewObject::draw() {
   return result;
 }
 
-}  // namespace ob
-
-namespace ob {
-
-namespace {
-
-const char* boolText(bool value) { return value ? "true" : "false"; }
-
-}  // namespace
-
 int ViewObject::serialize(std::iostream& stream, std::uint32_t attr) {
   const LogManager& log = LogManager::getInstance();
   log.writeLog(20, "ViewObject::serialize(): serializing attributes");
   log.writeLog(20, "ViewObject::serialize(): attr is %u, modified is %u (%s)", attr, getModified(),
-               boolText(isModified()));
+               boolToText(isModified()));
   Object::serialize(stream, attr);
 
   std::uint32_t modified = getModified();
@@ -197,10 +187,10 @@ int ViewObject::serialize(std::iostream& stream, std::uint32_t attr) {
     writeInt(stream, m_location);
     writeBool(stream, m_draw_value);
     log.writeLog(25, "\tVIEW_STRING: %s", m_view_string.c_str());
-    log.writeLog(25, "\tBORDER: %s", boolText(m_border));
+    log.writeLog(25, "\tBORDER: %s", boolToText(m_border));
     log.writeLog(25, "\tCOLOR: %s", colorToString(m_color).c_str());
     log.writeLog(25, "\tLOCATION: %s", locationToString(m_location).c_str());
-    log.writeLog(25, "\tDRAW_VALUE: %s", boolText(m_draw_value));
+    log.writeLog(25, "\tDRAW_VALUE: %s", boolToText(m_draw_value));
     modified &= ~VIEW_APPEARANCE_BIT;
   }
   setModified(modified);
@@ -242,7 +232,7 @@ int ViewObject::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
     if (stream.good()) {
       setBorder(border);
     }
-    log.writeLog(25, "\tBORDER: %s", boolText(border));
+    log.writeLog(25, "\tBORDER: %s", boolToText(border));
     readInt(stream, color);
     if (stream.good()) {
       setColor(static_cast<Color>(color));
@@ -257,7 +247,7 @@ int ViewObject::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
     if (stream.good()) {
       setDrawValue(draw_value);
     }
-    log.writeLog(25, "\tDRAW_VALUE: %s", boolText(draw_value));
+    log.writeLog(25, "\tDRAW_VALUE: %s", boolToText(draw_value));
   }
   log.writeLog(20, "ViewObject::deserialize(): done checking all types.");
   return checkStream(stream, "ViewObject::deserialize()");

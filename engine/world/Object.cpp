@@ -379,16 +379,6 @@ Box getWorldBox(const Object* p_o, const Vector& where) {
   return Box(box.getCorner() + where, box.getHorizontal(), box.getVertical());
 }
 
-}  // namespace ob
-
-namespace ob {
-
-namespace {
-
-const char* boolText(bool value) { return value ? "true" : "false"; }
-
-}  // namespace
-
 std::string maskToBits(std::uint32_t mask) {
   std::string bits(32, '0');
   for (int i = 0; i < 32; i++) {
@@ -402,7 +392,7 @@ std::string maskToBits(std::uint32_t mask) {
 int Object::serialize(std::iostream& stream, std::uint32_t attr) {
   const LogManager& log = LogManager::getInstance();
   log.writeLog(20, "Object::serialize(): attr is %u, modified is %u (%s)", attr, m_modified,
-               boolText(isModified()));
+               boolToText(isModified()));
   log.writeLog(25, "\t%s", maskToBits(attr).c_str());
 
   writeInt(stream, static_cast<std::int32_t>(attr != 0 ? attr : m_modified));
@@ -422,11 +412,11 @@ int Object::serialize(std::iostream& stream, std::uint32_t attr) {
   }
   if (take(ACTIVE)) {
     writeBool(stream, m_is_active);
-    log.writeLog(25, "\tACTIVE: %s", boolText(m_is_active));
+    log.writeLog(25, "\tACTIVE: %s", boolToText(m_is_active));
   }
   if (take(VISIBLE)) {
     writeBool(stream, m_is_visible);
-    log.writeLog(25, "\tVISIBLE: %s", boolText(m_is_visible));
+    log.writeLog(25, "\tVISIBLE: %s", boolToText(m_is_visible));
   }
   if (take(EVENTS)) {
     writeInt(stream, m_event_count);
@@ -462,7 +452,7 @@ int Object::serialize(std::iostream& stream, std::uint32_t attr) {
   }
   if (take(NO_SOFT)) {
     writeBool(stream, m_no_soft);
-    log.writeLog(25, "\tNO_SOFT: %s", boolText(m_no_soft));
+    log.writeLog(25, "\tNO_SOFT: %s", boolToText(m_no_soft));
   }
   if (take(DIRECTION)) {
     m_direction.serialize(stream);
@@ -482,7 +472,7 @@ int Object::serialize(std::iostream& stream, std::uint32_t attr) {
   }
   if (take(FOLLOW_PATH)) {
     writeBool(stream, m_follow_path);
-    log.writeLog(25, "\tFOLLOW_PATH: %s", boolText(m_follow_path));
+    log.writeLog(25, "\tFOLLOW_PATH: %s", boolToText(m_follow_path));
   }
   if (take(PATH)) {
     m_path.serialize(stream);
@@ -490,7 +480,7 @@ int Object::serialize(std::iostream& stream, std::uint32_t attr) {
   }
   if (take(AVOID_COLLISIONS)) {
     writeBool(stream, m_avoid_collisions);
-    log.writeLog(25, "\tAVOID_COLLISIONS: %s", boolText(m_avoid_collisions));
+    log.writeLog(25, "\tAVOID_COLLISIONS: %s", boolToText(m_avoid_collisions));
   }
   return checkStream(stream, "Object::serialize()");
 }
@@ -528,7 +518,7 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
     if (stream.good()) {
       setActive(active);
     }
-    log.writeLog(25, "\tACTIVE: %s", boolText(active));
+    log.writeLog(25, "\tACTIVE: %s", boolToText(active));
   }
   if (wants(VISIBLE)) {
     bool visible = m_is_visible;
@@ -538,7 +528,7 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
       m_is_visible = visible;
       markModified(VISIBLE);
     }
-    log.writeLog(25, "\tVISIBLE: %s", boolText(visible));
+    log.writeLog(25, "\tVISIBLE: %s", boolToText(visible));
   }
   if (wants(EVENTS)) {
     for (int i = m_event_count - 1; i >= 0; i--) {
@@ -622,7 +612,7 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
       m_no_soft = no_soft;
       markModified(NO_SOFT);
     }
-    log.writeLog(25, "\tNO_SOFT: %s", boolText(no_soft));
+    log.writeLog(25, "\tNO_SOFT: %s", boolToText(no_soft));
   }
   if (wants(DIRECTION)) {
     Vector direction = m_direction;
@@ -660,7 +650,7 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
     if (stream.good()) {
       setFollowPath(follow_path);
     }
-    log.writeLog(25, "\tFOLLOW_PATH: %s", boolText(follow_path));
+    log.writeLog(25, "\tFOLLOW_PATH: %s", boolToText(follow_path));
   }
   if (wants(PATH)) {
     Path path;
@@ -676,7 +666,7 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
     if (stream.good()) {
       setAvoidCollisions(avoid);
     }
-    log.writeLog(25, "\tAVOID_COLLISIONS: %s", boolText(avoid));
+    log.writeLog(25, "\tAVOID_COLLISIONS: %s", boolToText(avoid));
   }
   m_modified = 0;
   log.writeLog(20, "Object::deserialize(): done checking all types.");
