@@ -11,7 +11,9 @@ set -eu
 
 PACKAGES="g++ cmake make pkg-config libsfml-dev libgtest-dev libgmock-dev \
 libx11-dev libgl1-mesa-dri xvfb xauth xdotool \
-fonts-dejavu-core"
+fonts-dejavu-core netbase tzdata"
+# Bump when configure_root changes, so existing roots are configured again.
+SETUP_VERSION=2
 
 ROOT=${ORBANE_BUILDROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/orbane/sid-root}
 STAMP=$ROOT/.orbane-stamp
@@ -29,7 +31,7 @@ as_root() {
 }
 
 package_hash() {
-    printf '%s\n' $PACKAGES | sort | sha256sum | cut -d' ' -f1
+    { printf '%s\n' $PACKAGES | sort; echo "setup $SETUP_VERSION"; } | sha256sum | cut -d' ' -f1
 }
 
 # The Debian entry of the host's apt sources: one-line and deb822 forms.
@@ -64,6 +66,23 @@ create_root() {
         die "debootstrap failed; see ${TMPDIR:-/tmp}/orbane-debootstrap.log"
 }
 
+# What debootstrap leaves out and a full system has: name resolution of the
+# machine's own names must never depend on the host's DNS.
+configure_root() {
+    as_root tee "$ROOT/etc/hosts" >/dev/null <<'HOSTS'
+127.0.0.1	localhost
+127.0.1.1	orbane-root
+::1	localhost ip6-localhost ip6-loopback
+ff02::1	ip6-allnodes
+ff02::2	ip6-allrouters
+HOSTS
+    printf 'orbane-root\n' | as_root tee "$ROOT/etc/hostname" >/dev/null
+    # A fixed machine identity for libraries that ask for one (D-Bus, audio).
+    [ -s "$ROOT/etc/machine-id" ] ||
+        printf '%s\n' "$(cat /proc/sys/kernel/random/uuid | tr -d -)" |
+        as_root tee "$ROOT/etc/machine-id" >/dev/null
+}
+
 top_up_root() {
     say "topping up $ROOT with the current package list"
     in_root env DEBIAN_FRONTEND=noninteractive apt-get $APT_OPTS update -qq
@@ -79,20 +98,24 @@ ensure() {
     else
         top_up_root
     fi
+    configure_root
     # Written last, so an interrupted set-up is redone.
     printf '%s\n' "$want" | as_root tee "$STAMP" >/dev/null
     say "ready"
 }
 
-# A private mount namespace: nothing stays mounted once the command ends.
+# Private mount and host-name namespaces: nothing stays mounted once the
+# command ends, and the machine's name is the root's own.
 in_root() {
     # Through env: sudo would drop these.
     as_root env DISPLAY="${DISPLAY:-}" XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" \
         ORBANE_CONFIG="${ORBANE_CONFIG:-}" ORBANE_LOG="${ORBANE_LOG:-}" JOBS="${JOBS:-2}" \
         TERM="${TERM:-dumb}" PWD="$PWD" \
-        unshare --mount --propagation private sh -c '
+        unshare --mount --uts --propagation private sh -c '
         set -e
         root=$1 checkout=$2; shift 2
+        # The name the root'"'"'s /etc/hosts knows, whatever the host is called.
+        hostname orbane-root
         mount -t proc proc "$root/proc"
         mount --rbind /dev "$root/dev"
         mount --rbind /sys "$root/sys"

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -31,6 +32,22 @@ void systemSleep(int milliseconds) {
 bool always() { return true; }
 
 bool networking() { return Config::getInstance().getNetworking(); }
+
+// Flushes every log line while it lives: a manager that takes the process
+// down while starting must not take the lines before it along.
+class FlushDuringStartUp {
+ public:
+  explicit FlushDuringStartUp(LogManager& log) : m_log(log), m_was_flushing(log.getFlush()) {
+    m_log.setFlush(true);
+  }
+  ~FlushDuringStartUp() { m_log.setFlush(m_was_flushing); }
+  FlushDuringStartUp(const FlushDuringStartUp&) = delete;
+  FlushDuringStartUp& operator=(const FlushDuringStartUp&) = delete;
+
+ private:
+  LogManager& m_log;
+  bool m_was_flushing;
+};
 
 // The managers the game manager runs, in start-up order.
 struct Service {
@@ -81,10 +98,12 @@ int GameManager::startUp() {
                  getType().c_str());
     return -1;
   }
+  const FlushDuringStartUp flush(log);
   Config& config = Config::getInstance();
   config.loadConfig("");
 
   if (log.startUp() != 0) {
+    // Its reason went to the standard error stream already: no file is open.
     log.writeLog("GameManager::startUp(): Error! Starting log manager.");
     return -1;
   }
@@ -122,8 +141,14 @@ int GameManager::startManagers() {
     if (!service.wanted()) {
       continue;
     }
+    const long lines_before = log.getLinesWritten();
     if (service.get().startUp() != 0) {
+      // The manager's own last line says why; a player at a terminal sees
+      // it too, not only whoever opens the log.
+      const std::string reason =
+          log.getLinesWritten() > lines_before ? log.getLastMessage() : service.start_failed;
       log.writeLog("%s", service.start_failed);
+      std::fprintf(stderr, "%s\n", reason.c_str());
       return -1;
     }
     log.writeLog(1, "%s", service.started);

@@ -13,7 +13,8 @@ LogManager::LogManager()
       m_log_level(0),
       m_do_time_string(true),
       m_do_step_count(true),
-      m_p_log_file(nullptr) {
+      m_p_log_file(nullptr),
+      m_lines_written(0) {
   setType("LogManager");
 }
 
@@ -78,8 +79,18 @@ int LogManager::writeLog(const char* fmt, ...) const {
 }
 
 int LogManager::writeLine(const char* fmt, va_list args) const {
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  if (length >= 0) {
+    m_last_message.resize(static_cast<std::size_t>(length));
+    std::vsnprintf(m_last_message.data(), m_last_message.size() + 1, fmt, args);
+    m_lines_written++;
+  }
+
   std::FILE* p_out = m_p_log_file != nullptr ? m_p_log_file : stderr;
-  bool failed = false;
+  bool failed = length < 0;
   if (m_do_time_string && std::fprintf(p_out, "%s ", getTimeString()) < 0) {
     failed = true;
   }
@@ -87,17 +98,24 @@ int LogManager::writeLine(const char* fmt, va_list args) const {
       std::fprintf(p_out, "%4d ", GameManager::getInstance().getStepCount()) < 0) {
     failed = true;
   }
-  const int written = std::vfprintf(p_out, fmt, args);
-  if (written < 0 || std::fputs("\n", p_out) < 0) {
+  if (length >= 0 &&
+      (std::fwrite(m_last_message.data(), 1, m_last_message.size(), p_out) != m_last_message.size() ||
+       std::fputs("\n", p_out) < 0)) {
     failed = true;
   }
   if (m_do_flush && std::fflush(p_out) != 0) {
     failed = true;
   }
-  return failed ? -1 : written;
+  return failed ? -1 : length;
 }
 
 void LogManager::setFlush(bool do_flush) { m_do_flush = do_flush; }
+
+bool LogManager::getFlush() const { return m_do_flush; }
+
+const std::string& LogManager::getLastMessage() const { return m_last_message; }
+
+long LogManager::getLinesWritten() const { return m_lines_written; }
 
 void LogManager::setLogLevel(int log_level) { m_log_level = log_level; }
 

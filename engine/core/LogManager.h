@@ -24,9 +24,16 @@ class LogManager : public Manager {
   // Always written.
   int writeLog(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
 
+  // Flush after every line, so lines survive a crash.
   void setFlush(bool do_flush = true);
+  bool getFlush() const;
   void setLogLevel(int log_level);
   int getLogLevel() const;
+
+  // The text of the last line written (without its time and step), and how
+  // many lines have been written, so callers can tell whether a step wrote one.
+  const std::string& getLastMessage() const;
+  long getLinesWritten() const;
 
   // The file the log writes to: "ORBANE_LOG" if set, else the configured one.
   static std::string logFileName();
@@ -41,6 +48,8 @@ class LogManager : public Manager {
   bool m_do_time_string;
   bool m_do_step_count;
   std::FILE* m_p_log_file;
+  mutable std::string m_last_message;
+  mutable long m_lines_written;
 };
 
 // "true" or "false", for log lines.

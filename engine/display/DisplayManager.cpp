@@ -1,6 +1,9 @@
 #include "display/DisplayManager.h"
 
 #include <SFML/Graphics.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "core/Config.h"
 #include "core/LogManager.h"
@@ -15,16 +18,35 @@ namespace {
 
 constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 
-// SFML aborts the process when it cannot reach an X server; ask first, so a
-// missing display is an ordinary start-up failure.
-bool displayReachable() {
-  Display* p_display = XOpenDisplay(nullptr);
-  if (p_display == nullptr) {
-    return false;
+// SFML aborts the process when it cannot reach an X server, so a missing
+// display is found first and becomes an ordinary start-up failure. The probe
+// stays connected until SFML has its own connection: a server that resets
+// when its last client leaves would otherwise go away in between.
+class DisplayProbe {
+ public:
+  // A resetting server turns clients away for a moment: a display that is
+  // named gets a few more tries, two seconds in all.
+  DisplayProbe() : m_p_display(XOpenDisplay(nullptr)) {
+    const char* p_name = std::getenv("DISPLAY");
+    const bool named = p_name != nullptr && *p_name != '\0';
+    for (int attempt = 0; m_p_display == nullptr && named && attempt < 40; attempt++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      m_p_display = XOpenDisplay(nullptr);
+    }
   }
-  XCloseDisplay(p_display);
-  return true;
-}
+  ~DisplayProbe() {
+    if (m_p_display != nullptr) {
+      XCloseDisplay(m_p_display);
+    }
+  }
+  DisplayProbe(const DisplayProbe&) = delete;
+  DisplayProbe& operator=(const DisplayProbe&) = delete;
+
+  bool reachable() const { return m_p_display != nullptr; }
+
+ private:
+  Display* m_p_display;
+};
 
 }  // namespace
 
@@ -100,7 +122,8 @@ int DisplayManager::startUp() {
 int DisplayManager::createWindow() {
   const LogManager& log = LogManager::getInstance();
   const Config& config = Config::getInstance();
-  if (!displayReachable()) {
+  const DisplayProbe probe;
+  if (!probe.reachable()) {
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     return -1;
   }

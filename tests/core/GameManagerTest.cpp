@@ -207,3 +207,30 @@ TEST(GameManagerTest, StartUp_LogFileCannotOpen_FailsWithBothMessages) {
 }
 
 }  // namespace
+
+TEST(GameManagerTest, StartUp_LinesReachTheFileAtOnceAndFlushIsRestored) {
+  obtest::writeFile(obtest::tempPath("config.txt"), "headless:true");
+  setenv("ORBANE_CONFIG", obtest::tempPath("config.txt").c_str(), 1);
+  setenv("ORBANE_LOG", obtest::tempPath("start.log").c_str(), 1);
+  ob::LogManager& log = ob::LogManager::getInstance();
+  ASSERT_FALSE(log.getFlush());
+  ASSERT_EQ(ob::GameManager::getInstance().startUp(), 0);
+  // Read while the file is still open: a process dying now loses nothing.
+  EXPECT_NE(obtest::readFile(obtest::tempPath("start.log")).find("** Game engine started **"),
+            std::string::npos);
+  EXPECT_FALSE(log.getFlush());
+  obtest::stopEngine();
+}
+
+TEST(GameManagerTest, StartUp_ManagerFails_ItsReasonOnTheStandardErrorStream) {
+  // Zero cells: the display refuses to start, even before looking for X.
+  obtest::writeFile(obtest::tempPath("config.txt"), "window_horizontal_chars:0");
+  setenv("ORBANE_CONFIG", obtest::tempPath("config.txt").c_str(), 1);
+  setenv("ORBANE_LOG", obtest::tempPath("fail.log").c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  const int result = ob::GameManager::getInstance().startUp();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(errors, "DisplayManager::startUp(): Unable to allocate window!\n");
+  obtest::stopEngine();
+}

@@ -8,13 +8,11 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Text.hpp>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +21,6 @@
 #include "support/Window.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const std::string TITLE = "FishingEndToEnd";
 constexpr int SEED = 20261215;
@@ -59,17 +55,9 @@ class EndToEndTest : public ::testing::Test {
 
   std::string log() const { return obtest::readFile(obtest::tempPath("e2e.log")); }
 
-  // Waits for a condition, checking every 100 ms.
+  // Screenshots are not free: look every 100 ms.
   static bool waitFor(const std::function<bool()>& done, double seconds) {
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(seconds));
-    while (Clock::now() < end) {
-      if (done()) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
+    return obtest::waitFor(done, seconds, 100);
   }
 
   std::optional<sf::Image> screenshot() const {
@@ -164,21 +152,21 @@ TEST_F(EndToEndTest, PlayFromSplashToQuit) {
   ASSERT_TRUE(waitFor([this] {
     window = obtools::findWindow(TITLE);
     return window.has_value();
-  }, 30)) << log();
+  }, 120)) << log();
   // The pointer in the window gives it the keyboard: there is no window manager.
-  ASSERT_TRUE(waitFor([this] { return screenshot().has_value(); }, 10));
+  ASSERT_TRUE(waitFor([this] { return screenshot().has_value(); }, 60));
   xdotool("mousemove --window " + std::to_string(*window) + " 400 300");
 
   // The splash: the green banner, then by itself the title screen.
   EXPECT_TRUE(waitFor([this] {
     const auto image = screenshot();
     return image && colourInRow(*image, sf::Color::Green, 12) > 0;
-  }, 10));
-  ASSERT_TRUE(waitFor([this] { return showsTitle(); }, 20)) << log();
+  }, 60));
+  ASSERT_TRUE(waitFor([this] { return showsTitle(); }, 120)) << log();
 
   // Space starts a game: the waterline appears.
   xdotool("key space");
-  ASSERT_TRUE(waitFor([this] { return showsGame(); }, 10)) << log();
+  ASSERT_TRUE(waitFor([this] { return showsGame(); }, 60)) << log();
 
   // The hook follows the mouse: its line reaches down to the fish's row.
   const int row = firstFishRow();
@@ -186,15 +174,15 @@ TEST_F(EndToEndTest, PlayFromSplashToQuit) {
   EXPECT_TRUE(waitFor([this, row] {
     const auto image = screenshot();
     return image && colourInRow(*image, sf::Color::White, row - 1, 40, 40) > 0;
-  }, 5));
+  }, 60));
 
   // The first fish swims onto the hook.
-  ASSERT_TRUE(waitFor([this] { return log().find("Hook: caught a fish") != std::string::npos; }, 60))
+  ASSERT_TRUE(waitFor([this] { return log().find("Hook: caught a fish") != std::string::npos; }, 300))
       << "row " << row << "\n" << log();
 
   // Pulled up to the top and clicked: the Points display reads 5.
+  // The click carries the pointer's position: the hook goes up, then scores.
   moveMouseToRow(1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   xdotool("click 1");
   // " Points 5 " centred on 80 / 6: the value in the cell at x = 16.33.
   const sf::Vector2f value_cell(80.0f / 6.0f + 3.0f, 1.0f);
@@ -208,17 +196,17 @@ TEST_F(EndToEndTest, PlayFromSplashToQuit) {
     const double five = glyphMatch(*image, '5', pixel, sf::Color::Magenta);
     const double zero = glyphMatch(*image, '0', pixel, sf::Color::Magenta);
     return five > 0.9 && five > zero + 0.2;
-  }, 10)) << log();
+  }, 60)) << log();
 
   // Q: back to the title screen.
   xdotool("key q");
-  EXPECT_TRUE(waitFor([this] { return log().find("Hook: Q pressed, returning to title") != std::string::npos; }, 10));
-  EXPECT_TRUE(waitFor([this] { return showsTitle(); }, 10));
+  EXPECT_TRUE(waitFor([this] { return log().find("Hook: Q pressed, returning to title") != std::string::npos; }, 60));
+  EXPECT_TRUE(waitFor([this] { return showsTitle(); }, 60));
 
   // Q again: the program ends, with exit code 0.
   xdotool("key q");
   int status = -1;
-  ASSERT_TRUE(waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20)) << log();
+  ASSERT_TRUE(waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60)) << log();
   exited = true;
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);

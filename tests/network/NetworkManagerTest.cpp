@@ -40,19 +40,20 @@ class Peer {
       m_sock = -1;
     }
   }
-  // What has arrived, waiting up to half a second for the first bytes.
-  std::string read() {
+  // What arrives until `bytes` have come (or 30 seconds have passed).
+  std::string read(std::size_t bytes) {
     std::string text;
-    char buffer[4096];
-    for (int tries = 0; tries < 50; tries++) {
-      const ssize_t got = recv(m_sock, buffer, sizeof(buffer), MSG_DONTWAIT);
-      if (got > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-        tries = 45;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
+    obtest::waitFor([&] {
+      drain(text);
+      return text.size() >= bytes;
+    });
+    return text;
+  }
+  // What has arrived by now, after a moment for anything in flight.
+  std::string readAvailable() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string text;
+    drain(text);
     return text;
   }
   bool write(const std::string& text) {
@@ -62,19 +63,30 @@ class Peer {
   bool connected = false;
 
  private:
+  void drain(std::string& text) {
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = recv(m_sock, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+
   int m_sock;
 };
 
 // Accepts until a connection arrives (the peer's connect may still be in flight).
 int acceptOne() {
-  for (int tries = 0; tries < 100; tries++) {
-    const int index = network().accept();
-    if (index != -1) {
-      return index;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return -1;
+  int index = -1;
+  obtest::waitFor([&index] { return (index = network().accept()) != -1; });
+  return index;
+}
+
+// Receives until something arrives on the connection (or it fails).
+std::string receiveSome(int index) {
+  char buffer[64] = {};
+  long got = 0;
+  obtest::waitFor([&] { return (got = network().receive(buffer, sizeof(buffer), index)) != 0; });
+  return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
 class NetworkTest : public obtest::EngineTest {
@@ -129,15 +141,10 @@ TEST_F(NetworkTest, Send_ReachesThePeer) {
   Peer peer(port);
   ASSERT_EQ(acceptOne(), 0);
   EXPECT_EQ(network().send("hello", 5, 0), 0);
-  EXPECT_EQ(peer.read(), "hello");
+  EXPECT_EQ(peer.read(5), "hello");
   ASSERT_TRUE(peer.write("back"));
+  EXPECT_EQ(receiveSome(0), "back");
   char buffer[16] = {};
-  long got = 0;
-  for (int tries = 0; tries < 50 && got == 0; tries++) {
-    got = network().receive(buffer, sizeof(buffer), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "back");
   EXPECT_EQ(network().receive(buffer, sizeof(buffer), 0), 0);
 }
 
@@ -174,8 +181,11 @@ TEST_F(NetworkTest, QueuedMessages_WaitForTheirStepInOrder) {
   stepper.registerInterest(ob::STEP_EVENT);
   stepper.on_event = [&](obtest::Probe&, const ob::Event* p_event) {
     const int step = dynamic_cast<const ob::EventStep*>(p_event)->getStepCount();
-    if (step == 99 || step == 101) {
-      arrivals.emplace_back(step, peer.read());
+    if (step == 99) {
+      arrivals.emplace_back(step, peer.readAvailable());
+    }
+    if (step == 101) {
+      arrivals.emplace_back(step, peer.read(10));
     }
     if (step == 101) {
       ob::GameManager::getInstance().setGameOver();
@@ -198,9 +208,9 @@ TEST_F(NetworkTest, Close_OneConnectionRenumbersTheRest) {
   EXPECT_EQ(network().getNumConnections(), 2);
   ASSERT_EQ(network().send("to-b", 4, 0), 0);
   ASSERT_EQ(network().send("to-c", 4, 1), 0);
-  EXPECT_EQ(b.read(), "to-b");
-  EXPECT_EQ(c.read(), "to-c");
-  EXPECT_EQ(a.read(), "");
+  EXPECT_EQ(b.read(4), "to-b");
+  EXPECT_EQ(c.read(4), "to-c");
+  EXPECT_EQ(a.readAvailable(), "");
 }
 
 TEST_F(NetworkTest, Close_BadIndexTouchesNothing) {
@@ -215,13 +225,12 @@ TEST_F(NetworkTest, PeerHangsUp_SendClosesTheConnectionWithoutASignal) {
   Peer peer(port);
   ASSERT_EQ(acceptOne(), 0);
   peer.hangUp();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   // The first send may still be taken; the peer's reset then fails the next.
   int result = 0;
-  for (int tries = 0; tries < 20 && network().isConnected(0); tries++) {
+  obtest::waitFor([&result] {
     result = network().send("anyone?", 7, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+    return !network().isConnected(0);
+  });
   EXPECT_EQ(result, -1);
   EXPECT_FALSE(network().isConnected(-1));
   EXPECT_EQ(heard().back().first, 2);
@@ -233,10 +242,7 @@ TEST_F(NetworkTest, PeerHangsUp_ReceiveClosesTheConnection) {
   peer.hangUp();
   char buffer[8];
   long got = 0;
-  for (int tries = 0; tries < 50 && got == 0; tries++) {
-    got = network().receive(buffer, sizeof(buffer), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  obtest::waitFor([&] { return (got = network().receive(buffer, sizeof(buffer), 0)) != 0; });
   EXPECT_EQ(got, -1);
   EXPECT_FALSE(network().isConnected(-1));
 }
@@ -246,13 +252,7 @@ TEST_F(NetworkTest, Connect_AsAClientToAServer) {
   ASSERT_EQ(index, 0);
   EXPECT_EQ(acceptOne(), 1);
   ASSERT_EQ(network().send("ping", 4, 0), 0);
-  char buffer[8] = {};
-  long got = 0;
-  for (int tries = 0; tries < 50 && got == 0; tries++) {
-    got = network().receive(buffer, sizeof(buffer), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "ping");
+  EXPECT_EQ(receiveSome(1), "ping");
   EXPECT_EQ(network().connect("localhost", "1"), -1);
 }
 

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "core/GameManager.h"
 #include "core/LogManager.h"
@@ -38,6 +40,19 @@ std::vector<std::string> logMessages() {
 }
 
 }  // namespace
+
+bool waitFor(const std::function<bool()>& done, double seconds, int poll_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(seconds));
+  while (!done()) {
+    if (Clock::now() >= end) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
+  }
+  return true;
+}
 
 std::string tempDir() {
   static TempDir dir;

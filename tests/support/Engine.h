@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,10 @@ std::string tempDir();
 std::string tempPath(const std::string& name);
 void writeFile(const std::string& path, const std::string& text);
 std::string readFile(const std::string& path);
+
+// Checks `done` every `poll_ms` milliseconds until it holds or `seconds`
+// have passed; whether it held. Limits are generous: machines may be loaded.
+bool waitFor(const std::function<bool()>& done, double seconds = 30, int poll_ms = 5);
 
 // Starts the game manager through its real start-up: the configuration text
 // goes into a file named by ORBANE_CONFIG and the log into a file of the

@@ -48,6 +48,13 @@ void requestClose() {
 }
 
 void settle(int milliseconds) {
+  // A round trip of our own: the server has handled what xdotool sent before
+  // it and written the events that caused to the window's connection. The
+  // pause is for the window system's own bookkeeping (focus, crossings).
+  if (Display* p_display = XOpenDisplay(nullptr)) {
+    XSync(p_display, False);
+    XCloseDisplay(p_display);
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

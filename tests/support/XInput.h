@@ -12,7 +12,7 @@ std::string windowId();
 void focusWindow();
 // Asks the engine window to close, as a window manager's close button does.
 void requestClose();
-// Lets the X server deliver what was sent.
+// Waits until the X server has delivered what was sent.
 void settle(int milliseconds = 150);
 
 }  // namespace obtest

@@ -5,7 +5,16 @@
 # Each run claims a display number with mkdir, which is atomic, and the
 # server listens only on its socket file in /tmp: abstract sockets live in
 # the network namespace, shared with servers this /tmp knows nothing of.
+#
+#   with-xvfb.sh [--reset] COMMAND...
+# --reset: the server resets whenever its last client leaves, as a plain
+# virtual server does; by default it never resets.
 set -u
+noreset=-noreset
+if [ "${1:-}" = --reset ]; then
+    noreset=""
+    shift
+fi
 tmp=${TMPDIR:-/tmp}
 n=20
 while :; do
@@ -14,7 +23,7 @@ while :; do
         mkfifo "$fifo"
         # -noreset: a reset when the last client leaves would greet the next
         # client with a server going down.
-        Xvfb ":$n" -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp -nolisten local -noreset \
+        Xvfb ":$n" -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp -nolisten local $noreset \
             4>"$fifo" >/dev/null 2>&1 &
         xvfb_pid=$!
         ready=""
