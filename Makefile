@@ -1,6 +1,6 @@
 # Every stage sets up what it needs: natively where CMake finds SFML 3,
 # otherwise in a Debian unstable build root (see README).
-.PHONY: test run bench clean
+.PHONY: test run bench docs shots clean
 
 test:
 	tools/dev.sh test
@@ -10,6 +10,12 @@ run:
 
 bench:
 	tools/dev.sh bench
+
+docs:
+	tools/dev.sh docs
+
+shots:
+	tools/dev.sh shots
 
 clean:
 	rm -rf build

@@ -100,4 +100,23 @@ std::optional<sf::Image> captureWindow(unsigned long window) {
   return image;
 }
 
+void closeWindow(unsigned long window) {
+  Display* p_display = XOpenDisplay(nullptr);
+  if (p_display == nullptr) {
+    return;
+  }
+  const auto previous_handler = XSetErrorHandler(ignoreErrors);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(p_display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(p_display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(p_display, window, False, NoEventMask, &event);
+  XSync(p_display, False);
+  XSetErrorHandler(previous_handler);
+  XCloseDisplay(p_display);
+}
+
 }  // namespace obtools

@@ -11,7 +11,7 @@ set -eu
 
 PACKAGES="g++ cmake make pkg-config libsfml-dev libgtest-dev libgmock-dev \
 libx11-dev libgl1-mesa-dri xvfb xauth xdotool \
-fonts-dejavu-core netbase tzdata"
+fonts-dejavu-core netbase tzdata doxygen"
 # Bump when configure_root changes, so existing roots are configured again.
 SETUP_VERSION=2
 
@@ -109,7 +109,8 @@ ensure() {
 in_root() {
     # Through env: sudo would drop these.
     as_root env DISPLAY="${DISPLAY:-}" XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" \
-        ORBANE_CONFIG="${ORBANE_CONFIG:-}" ORBANE_LOG="${ORBANE_LOG:-}" JOBS="${JOBS:-2}" \
+        ORBANE_CONFIG="${ORBANE_CONFIG:-}" ORBANE_LOG="${ORBANE_LOG:-}" \
+        ORBANE_LOG_LEVEL="${ORBANE_LOG_LEVEL:-}" JOBS="${JOBS:-2}" \
         TERM="${TERM:-dumb}" PWD="$PWD" \
         unshare --mount --uts --propagation private sh -c '
         set -e
@@ -136,6 +137,7 @@ in_root() {
             HOME=/root LANG=C.UTF-8 TERM="$TERM" \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             ORBANE_IN_ROOT=1 JOBS="$JOBS" ORBANE_CONFIG="$ORBANE_CONFIG" ORBANE_LOG="$ORBANE_LOG" \
+            ORBANE_LOG_LEVEL="$ORBANE_LOG_LEVEL" \
             DISPLAY="$DISPLAY" XAUTHORITY="$xauthority" \
             "$checkout/tools/in-root.sh" "$PWD" "$@"
     ' orbane-root "$ROOT" "$CHECKOUT" "$@"

@@ -3,6 +3,8 @@
 #   test    sanitized build, every test (window tests on their own Xvfb)
 #   run     optimized build, then the game (or a recorded demo without a display)
 #   bench   optimized build with the benchmarks, then run them
+#   docs    the engine's reference with Doxygen; undocumented members fail it
+#   shots   the examples' screenshots for the README
 set -eu
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
@@ -26,8 +28,16 @@ case "${1:-}" in
         configure build/bench -DORBANE_TESTS=OFF -DORBANE_BENCH=ON
         exec tests/support/with-xvfb.sh tools/bench.sh build/bench
         ;;
+    docs)
+        configure build/docs -DORBANE_TESTS=OFF -DORBANE_GAME=OFF -DORBANE_TOOLS=OFF
+        cmake --build build/docs --target docs
+        echo "The reference: build/docs/docs/html/index.html"
+        ;;
+    shots)
+        exec tools/example-shots.sh
+        ;;
     *)
-        echo "usage: $0 test|run|bench" >&2
+        echo "usage: $0 test|run|bench|docs|shots" >&2
         exit 2
         ;;
 esac

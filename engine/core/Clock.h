@@ -4,18 +4,18 @@
 
 namespace ob {
 
-// A microsecond stopwatch on a monotonic clock, so intervals are never negative.
+/// A microsecond stopwatch on a monotonic clock, so intervals are never negative.
 class Clock {
  public:
-  // Where the time comes from; tests give a fake one, nullptr restores the system's.
+  /// Where the time comes from; tests give a fake one, nullptr restores the system's.
   using TimeSource = std::int64_t (*)();
   static void setTimeSource(TimeSource source);
 
   Clock();
 
-  // Microseconds since the reference; now becomes the reference.
+  /// Microseconds since the reference; now becomes the reference.
   std::int64_t delta();
-  // Microseconds since the reference, which stays.
+  /// Microseconds since the reference, which stays.
   std::int64_t split() const;
 
  private:

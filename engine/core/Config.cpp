@@ -73,7 +73,8 @@ Config::Config()
       m_quadtree_depth(10),
       m_grid_width(20),
       m_grid_height(8),
-      m_signals(true) {}
+      m_signals(true),
+      m_log_level(0) {}
 
 Config& Config::getInstance() {
   static Config config;
@@ -242,6 +243,11 @@ void Config::loadConfig(std::string text) {
   setInt("quadtree_depth", m_quadtree_depth);
   setInt("quadtree_threshold", m_quadtree_threshold);
   setBool("signals", m_signals);
+  setInt("log_level", m_log_level);
+  // The environment wins over the file, as "ORBANE_LOG" does for the log file.
+  if (const char* p_level = std::getenv("ORBANE_LOG_LEVEL"); p_level != nullptr && *p_level != '\0') {
+    m_log_level = toInt(p_level);
+  }
 }
 
 void Config::writeSettings() const {
@@ -291,6 +297,8 @@ int Config::getQuadtreeThreshold() const { return m_quadtree_threshold; }
 int Config::getQuadtreeDepth() const { return m_quadtree_depth; }
 int Config::getGridWidth() const { return m_grid_width; }
 int Config::getGridHeight() const { return m_grid_height; }
+int Config::getLogLevel() const { return m_log_level; }
+
 bool Config::getSignals() const { return m_signals; }
 
 }  // namespace ob

@@ -6,8 +6,8 @@
 
 namespace ob {
 
-// The engine's settings, each with a built-in default. Loaded once at
-// start-up from a text of comma-separated "key:value" entries.
+/// The engine's settings, each with a built-in default. Loaded once at
+/// start-up from a text of comma-separated "key:value" entries.
 class Config {
  public:
   static Config& getInstance();
@@ -15,13 +15,13 @@ class Config {
   Config(const Config&) = delete;
   Config& operator=(const Config&) = delete;
 
-  // An empty text is replaced by the configuration file's contents.
+  /// An empty text is replaced by the configuration file's contents.
   void loadConfig(std::string text = "");
-  // The configuration file ("ORBANE_CONFIG", else "ob-config.txt") as one text.
+  /// The configuration file ("ORBANE_CONFIG", else "ob-config.txt") as one text.
   std::string readConfig() const;
-  // The value of the first entry with this key, or an empty string.
+  /// The value of the first entry with this key, or an empty string.
   std::string match(const std::string& text, const std::string& key) const;
-  // The settings print-out for the log.
+  /// The settings print-out for the log.
   void writeSettings() const;
 
   std::string getConfigText() const;
@@ -46,6 +46,7 @@ class Config {
   int getGridWidth() const;
   int getGridHeight() const;
   bool getSignals() const;
+  int getLogLevel() const;
 
  private:
   Config();
@@ -71,10 +72,11 @@ class Config {
   int m_grid_width;
   int m_grid_height;
   bool m_signals;
+  int m_log_level;
   std::string m_config_text;
 };
 
-// atoi without its undefined overflow: out-of-range values saturate.
+/// atoi without its undefined overflow: out-of-range values saturate.
 int toInt(const std::string& text);
 
 }  // namespace ob

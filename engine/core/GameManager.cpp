@@ -101,6 +101,7 @@ int GameManager::startUp() {
   const FlushDuringStartUp flush(log);
   Config& config = Config::getInstance();
   config.loadConfig("");
+  log.setLogLevel(config.getLogLevel());
 
   if (log.startUp() != 0) {
     // Its reason went to the standard error stream already: no file is open.

@@ -9,10 +9,10 @@ namespace ob {
 
 inline constexpr float ORBANE_VERSION = 4.25f;
 
-// Starts and stops the other managers and runs the fixed-rate game loop.
+/// Starts and stops the other managers and runs the fixed-rate game loop.
 class GameManager : public Manager {
  public:
-  // How the loop sleeps; tests give a fake one, nullptr restores the system's.
+  /// How the loop sleeps; tests give a fake one, nullptr restores the system's.
   using SleepFunction = void (*)(int milliseconds);
 
   static GameManager& getInstance();
@@ -22,7 +22,7 @@ class GameManager : public Manager {
   int startUp() override;
   void shutDown() override;
 
-  // Steps until the game-over flag is set; each call starts again at step 0.
+  /// Steps until the game-over flag is set; each call starts again at step 0.
   void run();
 
   void setGameOver(bool game_over = true);

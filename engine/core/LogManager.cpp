@@ -14,6 +14,7 @@ LogManager::LogManager()
       m_do_time_string(true),
       m_do_step_count(true),
       m_p_log_file(nullptr),
+      m_listener(nullptr),
       m_lines_written(0) {
   setType("LogManager");
 }
@@ -106,12 +107,17 @@ int LogManager::writeLine(const char* fmt, va_list args) const {
   if (m_do_flush && std::fflush(p_out) != 0) {
     failed = true;
   }
+  if (m_listener != nullptr && length >= 0) {
+    m_listener(m_last_message);
+  }
   return failed ? -1 : length;
 }
 
 void LogManager::setFlush(bool do_flush) { m_do_flush = do_flush; }
 
 bool LogManager::getFlush() const { return m_do_flush; }
+
+void LogManager::setListener(Listener listener) { m_listener = listener; }
 
 const std::string& LogManager::getLastMessage() const { return m_last_message; }
 

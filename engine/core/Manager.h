@@ -9,8 +9,8 @@ namespace ob {
 class Event;
 class Object;
 
-// Base of every engine service: a name, the started flag and the table of
-// objects interested in each event type the manager delivers.
+/// Base of every engine service: a name, the started flag and the table of
+/// objects interested in each event type the manager delivers.
 class Manager {
  public:
   static constexpr int MAX_EVENTS = 100;
@@ -30,7 +30,7 @@ class Manager {
   int registerInterest(Object* p_o, const std::string& event_type);
   int unregisterInterest(Object* p_o, const std::string& event_type);
 
-  // Returns how many objects reported the event as handled.
+  /// Returns how many objects reported the event as handled.
   int onEvent(const Event* p_event) const;
 
  protected:

@@ -10,27 +10,27 @@ namespace ob {
 
 class Sprite;
 
-// An object's playback of a sprite: the frame shown next, the draws left
-// before the next frame, and the mirroring.
+/// An object's playback of a sprite: the frame shown next, the draws left
+/// before the next frame, and the mirroring.
 class Animation {
  public:
   Animation();
 
-  // Restarts at frame 0; a null sprite shows nothing.
+  /// Restarts at frame 0; a null sprite shows nothing.
   void setSprite(Sprite* p_sprite);
   Sprite* getSprite() const;
   std::string getName() const;
   void setIndex(int index);
   int getIndex() const;
-  // -1 freezes the animation on its frame.
+  /// -1 freezes the animation on its frame.
   void setSlowdownCount(int slowdown_count);
   int getSlowdownCount() const;
   void setTransform(Transform transform);
   Transform getTransform() const;
 
-  // Draws the current frame, then advances the playback.
+  /// Draws the current frame, then advances the playback.
   int draw(const Vector& position);
-  // The sprite's extent, centred on the object's position.
+  /// The sprite's extent, centred on the object's position.
   Box getBox() const;
 
   std::string toString() const;

@@ -21,16 +21,16 @@ enum Color : std::int32_t {
   CUSTOM,
 };
 
-// Writes the channels of colours 0..7; leaves the outputs alone otherwise.
+/// Writes the channels of colours 0..7; leaves the outputs alone otherwise.
 void colorToRGB(Color color, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
 
-// Opaque; CUSTOM and unknown values give white.
+/// Opaque; CUSTOM and unknown values give white.
 sf::Color colorToSFML(Color color);
 
-// The display name, "Unknown color" for CUSTOM and any other value.
+/// The display name, "Unknown color" for CUSTOM and any other value.
 std::string colorToString(Color color);
 
-// The lower-case keyword of a colour file or setting ("yellow"); -1 when none.
+/// The lower-case keyword of a colour file or setting ("yellow"); -1 when none.
 int colorFromKeyword(const std::string& keyword);
 
 }  // namespace ob

@@ -23,9 +23,9 @@ enum TextAlignment : std::int32_t {
   ALIGN_RIGHT,
 };
 
-// Owns the window and draws the world as coloured glyphs on a grid of
-// character cells. Headless, it opens no window and every drawing fails
-// quietly with -1.
+/// Owns the window and draws the world as coloured glyphs on a grid of
+/// character cells. Headless, it opens no window and every drawing fails
+/// quietly with -1.
 class DisplayManager : public Manager {
  public:
   static DisplayManager& getInstance();
@@ -34,22 +34,22 @@ class DisplayManager : public Manager {
   int startUp() override;
   void shutDown() override;
 
-  // One glyph over a cell-sized rectangle of the background colour, at a
-  // world position. The angle is in degrees.
+  /// One glyph over a cell-sized rectangle of the background colour, at a
+  /// world position. The angle is in degrees.
   int drawCharacter(const Vector& world_pos, char ch, std::uint8_t r, std::uint8_t g,
                     std::uint8_t b, float angle) const;
   int drawCharacter(const Vector& world_pos, char ch, Color color, float angle = 0.0f) const;
-  // One cell per character on the row of the position.
+  /// One cell per character on the row of the position.
   int drawText(const Vector& world_pos, const std::string& text, TextAlignment alignment,
                Color color) const;
-  // Shows what was drawn since the last call and clears the window.
+  /// Shows what was drawn since the last call and clears the window.
   int presentFrame();
 
   int getHorizontalChars() const;
   int getVerticalChars() const;
   int getHorizontalPixels() const;
   int getVerticalPixels() const;
-  // Null before start-up, headless and after shut-down.
+  /// Null before start-up, headless and after shut-down.
   sf::RenderWindow* getRenderWindow() const;
 
  private:
@@ -68,7 +68,7 @@ class DisplayManager : public Manager {
   sf::Text* m_p_glyph_text;
 };
 
-// The size of one character cell in pixels.
+/// The size of one character cell in pixels.
 float cellWidth();
 float cellHeight();
 

@@ -9,22 +9,22 @@
 
 namespace ob {
 
-// Mirroring of a drawn frame.
+/// Mirroring of a drawn frame.
 enum Transform : std::int32_t {
   NONE = 0,
-  VERTICAL,    // rows reversed: upside down
-  HORIZONTAL,  // columns reversed: mirrored left to right
+  VERTICAL,    ///< rows reversed: upside down
+  HORIZONTAL,  ///< columns reversed: mirrored left to right
   BOTH,
 };
 
 std::string transformToString(Transform transform);
 
-// One rectangular block of characters, row by row, top row first.
+/// One rectangular block of characters, row by row, top row first.
 class Frame {
  public:
   Frame();
   Frame(int width, int height, const std::string& glyphs);
-  // From equally long rows, top row first.
+  /// From equally long rows, top row first.
   static Frame fromRows(const std::vector<std::string>& rows);
 
   int getWidth() const;
@@ -34,8 +34,8 @@ class Frame {
   std::string getGlyphs() const;
   void setGlyphs(const std::string& glyphs);
 
-  // Centred on the position; cells holding the transparency character are
-  // skipped (0: every cell is drawn).
+  /// Centred on the position; cells holding the transparency character are
+  /// skipped (0: every cell is drawn).
   int draw(const Vector& position, Color color, char transparency, Transform transform) const;
 
  private:

@@ -18,18 +18,18 @@ enum ShapeType : std::int32_t {
 
 std::string shapeTypeToString(int type);
 
-// A filled figure drawn in pixels at an object's position, besides or
-// instead of its characters. Every figure is drawn with one shared SFML
-// shape, set up afresh for each draw.
+/// A filled figure drawn in pixels at an object's position, besides or
+/// instead of its characters. Every figure is drawn with one shared SFML
+/// shape, set up afresh for each draw.
 class Shape {
  public:
-  // Reads the cell size and font scale: make it once the display is started.
+  /// Reads the cell size and font scale: make it once the display is started.
   Shape();
 
-  // -1, 0, 1 and 2; anything else is logged and ignored.
+  /// -1, 0, 1 and 2; anything else is logged and ignored.
   void setType(int type);
   int getType() const;
-  // CUSTOM draws the red, green and blue set here; other colours replace them.
+  /// CUSTOM draws the red, green and blue set here; other colours replace them.
   void setColor(Color color);
   Color getColor() const;
   void setRGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue);

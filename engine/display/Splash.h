@@ -8,8 +8,8 @@ namespace ob {
 
 class Sprite;
 
-// The engine's banner: slides in from the right, stops, and after a while
-// lets the emblem rise beside it. Any key ends the splash screen.
+/// The engine's banner: slides in from the right, stops, and after a while
+/// lets the emblem rise beside it. Any key ends the splash screen.
 class Splash : public Object {
  public:
   Splash();
@@ -22,8 +22,8 @@ class Splash : public Object {
   std::unique_ptr<Sprite> m_p_sprite;
 };
 
-// Runs the splash screen in the game loop; -1 when the game manager has not
-// started.
+/// Runs the splash screen in the game loop; -1 when the game manager has not
+/// started.
 int splash();
 
 }  // namespace ob

@@ -8,8 +8,8 @@ namespace ob {
 
 class Sprite;
 
-// The engine's emblem: rises from below the view to its target, flapping,
-// changes its picture once and then ends the splash screen.
+/// The engine's emblem: rises from below the view to its target, flapping,
+/// changes its picture once and then ends the splash screen.
 class SplashOrbane : public Object {
  public:
   explicit SplashOrbane(const Vector& target);

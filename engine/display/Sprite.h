@@ -8,17 +8,17 @@
 
 namespace ob {
 
-// A named, coloured sequence of equally sized frames. Owned by the resource
-// manager (or by whoever built it in code); animations only point to it.
+/// A named, coloured sequence of equally sized frames. Owned by the resource
+/// manager (or by whoever built it in code); animations only point to it.
 class Sprite {
  public:
   explicit Sprite(int frame_capacity);
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
 
-  // -1 once the sprite holds its capacity of frames.
+  /// -1 once the sprite holds its capacity of frames.
   int pushFrame(const Frame& frame);
-  // The empty frame for an index outside the frames added.
+  /// The empty frame for an index outside the frames added.
   Frame getFrame(int index) const;
 
   int getWidth() const;
@@ -45,7 +45,7 @@ class Sprite {
   Color m_color;
   int m_slowdown;
   char m_transparency;
-  // Grows as frames arrive, so a claimed capacity reserves nothing.
+  /// Grows as frames arrive, so a claimed capacity reserves nothing.
   std::vector<Frame> m_frames;
   std::string m_label;
 };

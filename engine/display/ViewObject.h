@@ -8,7 +8,7 @@
 
 namespace ob {
 
-// The nine places a view object can stand on the screen.
+/// The nine places a view object can stand on the screen.
 enum ViewObjectLocation : std::int32_t {
   TOP_LEFT = 0,
   TOP_CENTER,
@@ -21,22 +21,22 @@ enum ViewObjectLocation : std::int32_t {
   BOTTOM_RIGHT,
 };
 
-// The location's name for the log; "unknown" outside 0 to 8.
+/// The location's name for the log; "unknown" outside 0 to 8.
 std::string locationToString(int location);
 
-// Modified-mask bits of a view object's own attributes.
+/// Modified-mask bits of a view object's own attributes.
 constexpr std::uint32_t VIEW_VALUE_BIT = std::uint32_t{1} << 18;
 constexpr std::uint32_t VIEW_APPEARANCE_BIT = std::uint32_t{1} << 19;
 
-// A heads-up display element: a label and an optional value, optionally
-// framed, fixed to the view rather than the world. Its value follows "ob-view"
-// events whose tag is its view string.
+/// A heads-up display element: a label and an optional value, optionally
+/// framed, fixed to the view rather than the world. Its value follows "ob-view"
+/// events whose tag is its view string.
 class ViewObject : public Object {
  public:
   ViewObject();
   ~ViewObject() override;
 
-  // In view coordinates; placing by position drops the named location.
+  /// In view coordinates; placing by position drops the named location.
   int setPosition(const Vector& view_position) override;
   int eventHandler(const Event* p_event) override;
   int draw() override;
@@ -56,7 +56,7 @@ class ViewObject : public Object {
   bool getBorder() const;
   Color getColor() const;
   std::string getViewString() const;
-  // What draw shows between the borders.
+  /// What draw shows between the borders.
   std::string getText() const;
 
  private:

@@ -6,8 +6,8 @@ namespace ob {
 
 inline const std::string UNDEFINED_EVENT = "ob-undefined";
 
-// Everything that happens to an object reaches it as an event; receivers
-// recognise the kind by its type name.
+/// Everything that happens to an object reaches it as an event; receivers
+/// recognise the kind by its type name.
 class Event {
  public:
   Event();

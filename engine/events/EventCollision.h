@@ -9,7 +9,7 @@ class Object;
 
 inline const std::string COLLISION_EVENT = "ob-collision";
 
-// Sent to both objects when a move makes them overlap. obj1 is the mover.
+/// Sent to both objects when a move makes them overlap. obj1 is the mover.
 class EventCollision : public Event {
  public:
   EventCollision();

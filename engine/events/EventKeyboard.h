@@ -6,7 +6,7 @@ namespace ob {
 
 inline const std::string KEYBOARD_EVENT = "ob-keyboard";
 
-// A key and what happened to it (the values of the input manager's tables).
+/// A key and what happened to it (the values of the input manager's tables).
 class EventKeyboard : public Event {
  public:
   EventKeyboard();

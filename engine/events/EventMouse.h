@@ -7,7 +7,7 @@ namespace ob {
 
 inline const std::string MOUSE_EVENT = "ob-mouse";
 
-// A mouse action, its button and the pointer's position in view cells.
+/// A mouse action, its button and the pointer's position in view cells.
 class EventMouse : public Event {
  public:
   EventMouse();

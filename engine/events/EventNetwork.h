@@ -5,7 +5,7 @@
 namespace ob {
 
 inline const std::string NETWORK_EVENT = "ob-network";
-// Names objects may register for; nothing in the engine sends them.
+/// Names objects may register for; nothing in the engine sends them.
 inline const std::string NETWORK_CREATE_EVENT = "ob-network-create";
 inline const std::string NETWORK_DELETE_EVENT = "ob-network-delete";
 inline const std::string NETWORK_SYNC_EVENT = "ob-network-sync";
@@ -14,15 +14,15 @@ inline const std::string KEYBOARD_NETWORK_EVENT = "ob-keyboard-network";
 inline const std::string MOUSE_NETWORK_EVENT = "ob-mouse-network";
 inline const std::string CUSTOM_NETWORK_EVENT = "ob-custom-network";
 
-// True for the eight names the network manager delivers.
+/// True for the eight names the network manager delivers.
 bool isNetworkEventType(const std::string& event_type);
 
-// A connection accepted (label 0) or closed (label 2).
+/// A connection accepted (label 0) or closed (label 2).
 class EventNetwork : public Event {
  public:
   explicit EventNetwork(int label = -1);
 
-  // Accepts -1 to 3; anything else is logged and stored as -1.
+  /// Accepts -1 to 3; anything else is logged and stored as -1.
   void setLabel(int label);
   int getLabel() const;
   void setSocketIndex(int socket_index);

@@ -6,7 +6,7 @@ namespace ob {
 
 inline const std::string OUT_EVENT = "ob-out";
 
-// Sent to an object whose box has just left the world boundary.
+/// Sent to an object whose box has just left the world boundary.
 class EventOut : public Event {
  public:
   EventOut();

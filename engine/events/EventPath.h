@@ -7,8 +7,8 @@ namespace ob {
 
 inline const std::string PATH_EVENT = "ob-path";
 
-// The outcome of a path search: result 2 carries the path found, 0 means
-// there is none.
+/// The outcome of a path search: result 2 carries the path found, 0 means
+/// there is none.
 class EventPath : public Event {
  public:
   EventPath();

@@ -6,7 +6,7 @@ namespace ob {
 
 inline const std::string STEP_EVENT = "ob-step";
 
-// Sent once per game-loop step.
+/// Sent once per game-loop step.
 class EventStep : public Event {
  public:
   explicit EventStep(int step_count = 0);

@@ -6,8 +6,8 @@ namespace ob {
 
 inline const std::string VIEW_EVENT = "ob-view";
 
-// Updates the view objects whose view string equals the tag: the value is
-// added when delta is true, else it replaces theirs.
+/// Updates the view objects whose view string equals the tag: the value is
+/// added when delta is true, else it replaces theirs.
 class EventView : public Event {
  public:
   EventView();

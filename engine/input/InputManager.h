@@ -12,9 +12,9 @@ class Event;
 
 namespace ob {
 
-// Turns the window's keyboard and mouse activity into events for the objects
-// interested in "ob-keyboard" and "ob-mouse", and reports held keys and
-// buttons once per step.
+/// Turns the window's keyboard and mouse activity into events for the objects
+/// interested in "ob-keyboard" and "ob-mouse", and reports held keys and
+/// buttons once per step.
 class InputManager : public Manager {
  public:
   static InputManager& getInstance();
@@ -24,10 +24,10 @@ class InputManager : public Manager {
   int startUp() override;
   void shutDown() override;
 
-  // Delivers this step's events.
+  /// Delivers this step's events.
   void getInput();
 
-  // The key of a key press or release, with its action still unset.
+  /// The key of a key press or release, with its action still unset.
   EventKeyboard toEventKeyboard(const sf::Event& event) const;
 
  private:

@@ -106,7 +106,7 @@ enum Key : std::int32_t {
   KEY_BACKQUOTE,
 };
 
-// The key's one-character name; "" for keys without one and unknown values.
+/// The key's one-character name; "" for keys without one and unknown values.
 std::string keyToString(Key key);
 
 }  // namespace ob

@@ -12,10 +12,10 @@ namespace ob {
 
 inline const std::string DEFAULT_PORT = "9876";
 
-// The engine's socket manager: stream connections, accepted as a server or
-// opened as a client, each named by its index, with a queue of messages due
-// at given game steps. Connections accepted and closed are announced as
-// "ob-network" events.
+/// The engine's socket manager: stream connections, accepted as a server or
+/// opened as a client, each named by its index, with a queue of messages due
+/// at given game steps. Connections accepted and closed are announced as
+/// "ob-network" events.
 class NetworkManager : public Manager {
  public:
   static NetworkManager& getInstance();
@@ -25,30 +25,30 @@ class NetworkManager : public Manager {
   int startUp() override;
   void shutDown() override;
 
-  // Listens on the port, without blocking; 0, or -1 when it cannot.
+  /// Listens on the port, without blocking; 0, or -1 when it cannot.
   int setServer(const std::string& port = DEFAULT_PORT);
   bool isServer() const;
-  // The port listened on (useful after asking for port "0"); -1 when none.
+  /// The port listened on (useful after asking for port "0"); -1 when none.
   int getServerPort() const;
-  // Connects to a server; the new connection's index, or -1.
+  /// Connects to a server; the new connection's index, or -1.
   int connect(const std::string& host, const std::string& port = DEFAULT_PORT);
 
-  // -1: is there any connection at all.
+  /// -1: is there any connection at all.
   bool isConnected(int index = -1) const;
-  // The new connection's index; -1 when nobody was waiting (or at the
-  // maximum), -2 on error.
+  /// The new connection's index; -1 when nobody was waiting (or at the
+  /// maximum), -2 on error.
   int accept();
-  // 0 when every byte went, -1 otherwise. A peer that has gone is closed.
+  /// 0 when every byte went, -1 otherwise. A peer that has gone is closed.
   int send(const void* p_buffer, std::size_t bytes, int index);
-  // Bytes read without waiting; 0 when nothing has arrived, -1 when the peer
-  // has gone (the connection is then closed) or on error.
+  /// Bytes read without waiting; 0 when nothing has arrived, -1 when the peer
+  /// has gone (the connection is then closed) or on error.
   long receive(void* p_buffer, std::size_t bytes, int index);
-  // Keeps a copy of the bytes, to be sent from the given step on.
+  /// Keeps a copy of the bytes, to be sent from the given step on.
   int queueMessage(const void* p_buffer, std::size_t bytes, int index, int step);
-  // Sends the queued messages that are due, connection by connection; the
-  // sum of the sends' results.
+  /// Sends the queued messages that are due, connection by connection; the
+  /// sum of the sends' results.
   int sendQueued();
-  // -1 closes them all; later connections move down to fill the gap.
+  /// -1 closes them all; later connections move down to fill the gap.
   int close(int index = -1);
 
   void setMaxConnections(int max_connections);

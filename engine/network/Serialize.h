@@ -15,19 +15,19 @@ void writeByte(std::ostream& stream, std::uint8_t value);
 void writeCount(std::ostream& stream, std::uint64_t count);
 void writeString(std::ostream& stream, const std::string& text);
 
-// Each read leaves the value unchanged when the stream runs dry.
+/// Each read leaves the value unchanged when the stream runs dry.
 void readInt(std::istream& stream, std::int32_t& value);
 void readFloat(std::istream& stream, float& value);
 void readBool(std::istream& stream, bool& value);
 void readByte(std::istream& stream, std::uint8_t& value);
 void readCount(std::istream& stream, std::uint64_t& count);
 
-// Reads a length and that many bytes. A length beyond the rest of the stream
-// reserves nothing and leaves the stream at its end. Returns -1 when memory
-// for the text cannot be had, after logging it on behalf of `who`.
+/// Reads a length and that many bytes. A length beyond the rest of the stream
+/// reserves nothing and leaves the stream at its end. Returns -1 when memory
+/// for the text cannot be had, after logging it on behalf of `who`.
 int readString(std::istream& stream, std::string& text, const char* who);
 
-// 0 when the stream is good; else logs why on behalf of `name` and gives -1.
+/// 0 when the stream is good; else logs why on behalf of `name` and gives -1.
 int checkStream(const std::ios& stream, const char* name);
 
 }  // namespace ob

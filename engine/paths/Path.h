@@ -8,15 +8,15 @@
 
 namespace ob {
 
-// Waypoints to follow, with a cursor on the one to head for next.
+/// Waypoints to follow, with a cursor on the one to head for next.
 class Path {
  public:
   Path();
 
   void addWaypoint(const Vector& waypoint);
-  // Removes every waypoint and rewinds the cursor.
+  /// Removes every waypoint and rewinds the cursor.
   void clear();
-  // (0, 0) when the cursor is past the last waypoint.
+  /// (0, 0) when the cursor is past the last waypoint.
   Vector getCurrent() const;
   void next();
   bool isDone() const;
@@ -24,7 +24,7 @@ class Path {
   int getCount() const;
   Vector getWaypoint(int index) const;
 
-  // Each waypoint followed by "|".
+  /// Each waypoint followed by "|".
   std::string toString() const;
 
   int serialize(std::iostream& stream) const;

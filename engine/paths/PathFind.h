@@ -9,23 +9,23 @@ namespace ob {
 
 class Object;
 
-// One incremental A* search over the world's integer cells for an object,
-// avoiding the cells where it would overlap a HARD object. Each cycleOnce
-// expands a single cell, so a search can be spread over many frames.
+/// One incremental A* search over the world's integer cells for an object,
+/// avoiding the cells where it would overlap a HARD object. Each cycleOnce
+/// expands a single cell, so a search can be spread over many frames.
 class PathFind {
  public:
   static constexpr int FAILED = 0;
   static constexpr int SEARCHING = 1;
   static constexpr int ARRIVED = 2;
 
-  // Both cells must lie inside the world; the path manager checks.
+  /// Both cells must lie inside the world; the path manager checks.
   PathFind(Object* p_mover, const Cell& start, const Cell& target, Object* p_target_object = nullptr);
   PathFind(const PathFind&) = delete;
   PathFind& operator=(const PathFind&) = delete;
 
-  // FAILED (nothing left to expand), SEARCHING, or ARRIVED.
+  /// FAILED (nothing left to expand), SEARCHING, or ARRIVED.
   int cycleOnce();
-  // From start to target, both included; empty until arrived.
+  /// From start to target, both included; empty until arrived.
   Path getPath() const;
 
   Object* getMover() const;

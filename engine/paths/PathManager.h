@@ -10,9 +10,9 @@ namespace ob {
 class Object;
 class PathFind;
 
-// Runs the pending path searches in the time left in each frame, taking
-// turns, and reports each finished search to its object with an "ob-path"
-// event. The searches belong to their objects.
+/// Runs the pending path searches in the time left in each frame, taking
+/// turns, and reports each finished search to its object with an "ob-path"
+/// event. The searches belong to their objects.
 class PathManager : public Manager {
  public:
   static PathManager& getInstance();
@@ -21,14 +21,14 @@ class PathManager : public Manager {
   int startUp() override;
   void shutDown() override;
 
-  // Starts a search for the object from its cell to the target's, or to any
-  // cell where it would touch the target object; a search the object had
-  // pending is dropped. -1 for a cell outside the world.
+  /// Starts a search for the object from its cell to the target's, or to any
+  /// cell where it would touch the target object; a search the object had
+  /// pending is dropped. -1 for a cell outside the world.
   int findPath(Object* p_mover, const Vector& target, Object* p_target_object = nullptr);
   int addSearch(PathFind* p_search);
-  // Takes every occurrence of the search out of the list; -1 when none.
+  /// Takes every occurrence of the search out of the list; -1 when none.
   int removeSearch(PathFind* p_search);
-  // Advances the searches for about `budget` milliseconds.
+  /// Advances the searches for about `budget` milliseconds.
   void cycle(int budget);
 
   void setMinCycleTime(int milliseconds);

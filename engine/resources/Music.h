@@ -9,7 +9,7 @@ class Music;
 
 namespace ob {
 
-// A long piece streamed from its file while it plays, found by its label.
+/// A long piece streamed from its file while it plays, found by its label.
 class Music {
  public:
   Music();

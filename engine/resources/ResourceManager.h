@@ -14,8 +14,8 @@ namespace ob {
 
 class Sprite;
 
-// Holds every sprite, sound and music of the game under a text label, in
-// fixed tables. Nothing is unloaded one by one: everything goes at shut-down.
+/// Holds every sprite, sound and music of the game under a text label, in
+/// fixed tables. Nothing is unloaded one by one: everything goes at shut-down.
 class ResourceManager : public Manager {
  public:
   static constexpr int MAX_SPRITES = 1000;
@@ -29,14 +29,14 @@ class ResourceManager : public Manager {
   void shutDown() override;
 
   int loadSprite(const std::string& filename, const std::string& label);
-  // The first resource loaded under the label, or nullptr.
+  /// The first resource loaded under the label, or nullptr.
   Sprite* getSprite(const std::string& label) const;
   int loadSound(const std::string& filename, const std::string& label);
   Sound* getSound(const std::string& label);
   int loadMusic(const std::string& filename, const std::string& label);
   Music* getMusic(const std::string& label);
 
-  // The two sprite file readers; a new sprite owned by the caller, or nullptr.
+  /// The two sprite file readers; a new sprite owned by the caller, or nullptr.
   Sprite* loadRobustSprite(std::istream& stream);
   Sprite* loadSimpleSprite(std::istream& stream);
   SpriteReader& getSpriteReader();

@@ -10,8 +10,8 @@ class SoundBuffer;
 
 namespace ob {
 
-// A short effect held in memory, found by its label. Lives in a fixed slot
-// of the resource manager: the voice refers to the samples beside it.
+/// A short effect held in memory, found by its label. Lives in a fixed slot
+/// of the resource manager: the voice refers to the samples beside it.
 class Sound {
  public:
   Sound();
@@ -28,7 +28,7 @@ class Sound {
   bool isLooping() const;
 
  private:
-  // Destroyed before the samples it plays.
+  /// Destroyed before the samples it plays.
   std::unique_ptr<sf::SoundBuffer> m_p_sound_buffer;
   std::unique_ptr<sf::Sound> m_p_sound;
   std::string m_label;

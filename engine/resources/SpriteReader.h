@@ -10,9 +10,9 @@ namespace ob {
 
 class Sprite;
 
-// Reads the two sprite file formats line by line, reporting every error with
-// its line number. Files are outside input: whatever they hold, the reader
-// refuses them cleanly and reserves no more than they contain.
+/// Reads the two sprite file formats line by line, reporting every error with
+/// its line number. Files are outside input: whatever they hold, the reader
+/// refuses them cleanly and reserves no more than they contain.
 class SpriteReader {
  public:
   SpriteReader();
@@ -20,19 +20,19 @@ class SpriteReader {
   void resetLine();
   long long getCurrentLine() const;
 
-  // One line without its line end; empty (with a message once the stream has
-  // run dry) when there is none.
+  /// One line without its line end; empty (with a message once the stream has
+  /// run dry) when there is none.
   std::string getLine(std::istream& stream, bool count);
-  // The lines of a tagged section, or an empty list on failure.
+  /// The lines of a tagged section, or an empty list on failure.
   std::list<std::string> readData(std::istream& stream, const std::string& name);
-  // The value of the lines that begin with the keyword (the last one wins),
-  // removing them; -1 or "" when none does.
+  /// The value of the lines that begin with the keyword (the last one wins),
+  /// removing them; -1 or "" when none does.
   int matchLineInt(std::list<std::string>& lines, const std::string& keyword);
   std::string matchLineStr(std::list<std::string>& lines, const std::string& keyword);
-  // Takes one frame and its "end" line off the front; the empty frame on failure.
+  /// Takes one frame and its "end" line off the front; the empty frame on failure.
   Frame extractFrame(std::list<std::string>& lines, int width, int height, long long first_line);
 
-  // A new sprite owned by the caller, or nullptr.
+  /// A new sprite owned by the caller, or nullptr.
   Sprite* loadRobustSprite(std::istream& stream);
   Sprite* loadSimpleSprite(std::istream& stream);
 

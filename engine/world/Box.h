@@ -7,7 +7,7 @@
 
 namespace ob {
 
-// An axis-aligned rectangle: a corner (smallest x and y) and two extents.
+/// An axis-aligned rectangle: a corner (smallest x and y) and two extents.
 class Box {
  public:
   Box() : m_horizontal(0.0f), m_vertical(0.0f) {}
@@ -34,9 +34,9 @@ class Box {
   float m_vertical;
 };
 
-// Edges count as inside.
+/// Edges count as inside.
 bool boxContainsPosition(const Box& box, const Vector& position);
-// Boxes that only touch intersect.
+/// Boxes that only touch intersect.
 bool boxIntersectsBox(const Box& a, const Box& b);
 
 }  // namespace ob

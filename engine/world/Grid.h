@@ -10,7 +10,7 @@ namespace ob {
 class Object;
 class Vector;
 
-// One grid cell; (-1, -1) is the outside cell. Cells order by row, then column.
+/// One grid cell; (-1, -1) is the outside cell. Cells order by row, then column.
 struct Cell {
   int x;
   int y;
@@ -21,8 +21,8 @@ struct Cell {
 
 inline constexpr Cell OUTSIDE_CELL{-1, -1};
 
-// The scene graph's spatial index: the active solid objects filed by the
-// cells their boxes cover, so collision tests stay local.
+/// The scene graph's spatial index: the active solid objects filed by the
+/// cells their boxes cover, so collision tests stay local.
 class Grid {
  public:
   Grid();
@@ -32,22 +32,22 @@ class Grid {
 
   int insertObject(Object* p_o);
   int removeObject(Object* p_o);
-  // Call before the object's position changes.
+  /// Call before the object's position changes.
   int updatePosition(Object* p_o, const Vector& position);
-  // The solid objects whose boxes the object's box would touch at `position`.
+  /// The solid objects whose boxes the object's box would touch at `position`.
   ObjectList getCollisions(const Object* p_o, const Vector& position) const;
-  // The cells, in order, that the object's box covers at `position`.
+  /// The cells, in order, that the object's box covers at `position`.
   std::vector<Cell> cellsOf(const Object* p_o, const Vector& position) const;
 
   int getNumCols() const;
   int getNumRows() const;
   int getCellWidth() const;
   int getCellHeight() const;
-  // The list of one cell, or nullptr for a cell outside the grid.
+  /// The list of one cell, or nullptr for a cell outside the grid.
   const ObjectList* cellList(const Cell& cell) const;
 
  private:
-  // The covered cells as a clamped rectangle, plus the outside cell.
+  /// The covered cells as a clamped rectangle, plus the outside cell.
   struct CellSpan {
     bool outside;
     int col0, row0, col1, row1;

@@ -17,16 +17,16 @@ class Event;
 class PathFind;
 
 enum Solidness : std::int32_t {
-  HARD = 0,  // collides; blocks HARD movers
-  SOFT,      // collides; never blocks, unless the mover avoids SOFT
-  SPECTRAL,  // never collides
+  HARD = 0,  ///< collides; blocks HARD movers
+  SOFT,      ///< collides; never blocks, unless the mover avoids SOFT
+  SPECTRAL,  ///< never collides
 };
 
 std::string solidnessToString(Solidness solidness);
-// A mask as 32 digits, most significant bit first, for the log.
+/// A mask as 32 digits, most significant bit first, for the log.
 std::string maskToBits(std::uint32_t mask);
 
-// Bit n of an object's modified mask marks attribute n as changed.
+/// Bit n of an object's modified mask marks attribute n as changed.
 enum ObjectAttribute : std::int32_t {
   ID = 0,
   ACTIVE,
@@ -56,9 +56,9 @@ constexpr std::uint32_t ALL_OBJECT_ATTRIBUTES = 0x3FFFF;
 constexpr int MAX_ALTITUDE = 4;
 constexpr int MAX_OBJ_EVENTS = 100;
 
-// Base class of everything in the game world. Objects are created with new,
-// join the world in their constructor and are deleted only by the world
-// manager (markForDelete). Setters keep the scene graph in step.
+/// Base class of everything in the game world. Objects are created with new,
+/// join the world in their constructor and are deleted only by the world
+/// manager (markForDelete). Setters keep the scene graph in step.
 class Object {
  public:
   Object();
@@ -68,7 +68,7 @@ class Object {
   virtual ~Object();
   virtual void setType(const std::string& type);
   virtual int setPosition(const Vector& position);
-  // 1 when the event was handled, 0 when not.
+  /// 1 when the event was handled, 0 when not.
   virtual int eventHandler(const Event* p_event);
   virtual int setSolidness(Solidness solidness);
   virtual void setAvoidCollisions(bool avoid_collisions);
@@ -79,7 +79,7 @@ class Object {
   virtual bool isVisible() const;
   virtual int setActive(bool active);
   virtual void setBox(const Box& box);
-  // The sprite the resource manager holds under this label; the box follows it.
+  /// The sprite the resource manager holds under this label; the box follows it.
   virtual int setSprite(const std::string& label);
   virtual void setAnimation(const Animation& animation, bool update_box = true);
   virtual int draw();
@@ -104,7 +104,7 @@ class Object {
   bool getAvoidCollisions() const;
   Animation getAnimation() const;
   Shape getShape() const;
-  // The pending path search, owned by the object; see PathManager.
+  /// The pending path search, owned by the object; see PathManager.
   PathFind* getPathFind() const;
   void setPathFind(PathFind* p_path_find);
   bool getFollowPath() const;
@@ -122,7 +122,7 @@ class Object {
   int registerInterest(const std::string& event_type);
   int unregisterInterest(const std::string& event_type);
 
-  // Run by the world manager once per step for every active object.
+  /// Run by the world manager once per step for every active object.
   void followPath();
   void applyAcceleration();
 
@@ -130,7 +130,7 @@ class Object {
   void markModified(ObjectAttribute attribute);
 
  private:
-  // Takes the pending search out of the path manager and deletes it.
+  /// Takes the pending search out of the path manager and deletes it.
   void dropPathFind();
 
   int m_id;
@@ -147,7 +147,7 @@ class Object {
   Animation m_animation;
   bool m_no_soft;
   int m_event_count;
-  // At most MAX_OBJ_EVENTS; grown on demand to keep objects small.
+  /// At most MAX_OBJ_EVENTS; grown on demand to keep objects small.
   std::vector<std::string> m_event_name;
   std::uint32_t m_modified;
   Shape m_shape;
@@ -155,14 +155,14 @@ class Object {
   Path m_path;
   bool m_follow_path;
   bool m_avoid_collisions;
-  // Set while the world manager holds the object; an object taken out of the
-  // world (or never let in) has nothing to leave when it is destroyed.
+  /// Set while the world manager holds the object; an object taken out of the
+  /// world (or never let in) has nothing to leave when it is destroyed.
   bool m_in_world;
 
   friend class WorldManager;
 };
 
-// The object's box placed at its position, or at `where`.
+/// The object's box placed at its position, or at `where`.
 Box getWorldBox(const Object* p_o);
 Box getWorldBox(const Object* p_o, const Vector& where);
 

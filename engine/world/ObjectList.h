@@ -4,8 +4,8 @@ namespace ob {
 
 class Object;
 
-// A growable list of object pointers it does not own. Lists are values:
-// copies are independent, so callers can walk a copy while the world changes.
+/// A growable list of object pointers it does not own. Lists are values:
+/// copies are independent, so callers can walk a copy while the world changes.
 class ObjectList {
  public:
   ObjectList();
@@ -13,9 +13,9 @@ class ObjectList {
   ObjectList& operator=(const ObjectList& other);
   ~ObjectList();
 
-  // Appends; -1 for a null pointer or when the list cannot grow.
+  /// Appends; -1 for a null pointer or when the list cannot grow.
   int insert(Object* p_o);
-  // Removes the first occurrence, keeping the order of the rest.
+  /// Removes the first occurrence, keeping the order of the rest.
   int remove(Object* p_o);
   void clear();
 
@@ -24,10 +24,10 @@ class ObjectList {
   bool isEmpty() const;
   int getCapacity() const;
 
-  // Logs and throws std::out_of_range on a bad index.
+  /// Logs and throws std::out_of_range on a bad index.
   Object* operator[](int index) const;
 
-  // This list followed by the non-null items of the other.
+  /// This list followed by the non-null items of the other.
   ObjectList operator+(const ObjectList& other) const;
 
  private:

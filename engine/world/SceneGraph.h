@@ -9,9 +9,9 @@
 
 namespace ob {
 
-// Every object of the world in the sets the engine queries: active and
-// inactive, by type, solid (with the grid) and visible by altitude. Objects'
-// setters call the update operations before their fields change.
+/// Every object of the world in the sets the engine queries: active and
+/// inactive, by type, solid (with the grid) and visible by altitude. Objects'
+/// setters call the update operations before their fields change.
 class SceneGraph {
  public:
   SceneGraph();

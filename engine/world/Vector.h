@@ -5,13 +5,13 @@
 
 namespace ob {
 
-// A 2-D position or direction in world units (character cells).
+/// A 2-D position or direction in world units (character cells).
 class Vector {
  public:
   Vector() : m_x(0.0f), m_y(0.0f) {}
   Vector(float x, float y) : m_x(x), m_y(y) {}
 
-  // Inline: the movement and collision code calls these millions of times.
+  /// Inline: the movement and collision code calls these millions of times.
   float getX() const { return m_x; }
   float getY() const { return m_y; }
   void setX(float x) { m_x = x; }
@@ -22,7 +22,7 @@ class Vector {
   }
 
   float getMagnitude() const;
-  // A zero (or NaN-length) vector stays as it is.
+  /// A zero (or NaN-length) vector stays as it is.
   void normalize();
   void scale(float s);
 
@@ -33,7 +33,7 @@ class Vector {
     m_y += other.m_y;
     return *this;
   }
-  // Exact; a NaN component makes vectors unequal.
+  /// Exact; a NaN component makes vectors unequal.
   bool operator==(const Vector& other) const { return m_x == other.m_x && m_y == other.m_y; }
   bool operator!=(const Vector& other) const { return !(*this == other); }
 
@@ -49,7 +49,7 @@ class Vector {
 
 float distance(const Vector& a, const Vector& b);
 inline bool valueInRange(float value, float min, float max) { return value >= min && value <= max; }
-// Six significant digits, as a default output stream writes a float.
+/// Six significant digits, as a default output stream writes a float.
 std::string toString(float value);
 
 }  // namespace ob

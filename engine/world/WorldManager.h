@@ -12,8 +12,8 @@ namespace ob {
 
 class Object;
 
-// Owns the game world: moves, collides, draws and deletes its objects, and
-// keeps the world boundary and the view onto it.
+/// Owns the game world: moves, collides, draws and deletes its objects, and
+/// keeps the world boundary and the view onto it.
 class WorldManager : public Manager {
  public:
   static WorldManager& getInstance();
@@ -24,15 +24,15 @@ class WorldManager : public Manager {
   void shutDown() override;
 
   int insertObject(Object* p_o);
-  // Takes the object out of the world without deleting it.
+  /// Takes the object out of the world without deleting it.
   int removeObject(Object* p_o);
-  // The object is deleted at the end of the next update.
+  /// The object is deleted at the end of the next update.
   int markForDelete(Object* p_o);
 
   void update();
   void draw();
 
-  // 0 when the object moved to `where`, -1 when it stayed.
+  /// 0 when the object moved to `where`, -1 when it stayed.
   int moveObject(Object* p_o, const Vector& where);
   ObjectList getCollisions(const Object* p_o, const Vector& where) const;
   ObjectList objectsOfType(const std::string& type) const;
@@ -42,11 +42,11 @@ class WorldManager : public Manager {
   Box getBoundary() const;
   void setView(const Box& view);
   Box getView() const;
-  // Centres the view on the position, kept inside the boundary.
+  /// Centres the view on the position, kept inside the boundary.
   void setViewPosition(const Vector& position);
   void setViewSlack(const Vector& slack);
   Vector getViewSlack() const;
-  // The view keeps this object within its slack region; nullptr follows none.
+  /// The view keeps this object within its slack region; nullptr follows none.
   void setViewFollowing(Object* p_o);
   Object* getViewFollowing() const;
 
@@ -67,8 +67,8 @@ class WorldManager : public Manager {
 Vector viewToWorld(const Vector& view_position);
 Vector worldToView(const Vector& world_position);
 
-// Which side the mover meets the other object from: a unit direction with
-// components -1, 0 or 1 pointing from the other object towards the mover.
+/// Which side the mover meets the other object from: a unit direction with
+/// components -1, 0 or 1 pointing from the other object towards the mover.
 Vector getNormal(const Object* p_o, const Object* p_other);
 
 }  // namespace ob

@@ -203,3 +203,15 @@ TEST(ConfigTest, SettingsPrintOut_ListsTheSettingsInOrder) {
 }
 
 }  // namespace
+
+TEST(ConfigTest, LogLevel_FromTheFileUnlessTheEnvironmentSaysOtherwise) {
+  unsetenv("ORBANE_LOG_LEVEL");
+  ASSERT_EQ(obtest::startEngine("headless:true,log_level:5"), 0);
+  EXPECT_EQ(ob::LogManager::getInstance().getLogLevel(), 5);
+  obtest::stopEngine();
+
+  setenv("ORBANE_LOG_LEVEL", "12", 1);
+  ob::Config::getInstance().loadConfig("log_level:5");
+  EXPECT_EQ(ob::Config::getInstance().getLogLevel(), 12);
+  unsetenv("ORBANE_LOG_LEVEL");
+}

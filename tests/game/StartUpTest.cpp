@@ -13,34 +13,9 @@
 #include "XShot.h"
 #include "support/Engine.h"
 
-// Last: Xlib's macros clash with the headers above.
-#include <X11/Xlib.h>
-
 namespace {
 
 const std::string TITLE = "FishingStartUp";
-
-// The window may be gone by the time the request arrives.
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
-
-// Asks a window to close, as a window manager's close button does.
-void requestClose(unsigned long window) {
-  Display* p_display = XOpenDisplay(nullptr);
-  if (p_display == nullptr) {
-    return;
-  }
-  XSetErrorHandler(ignoreErrors);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(p_display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(p_display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(p_display, window, False, NoEventMask, &event);
-  XSync(p_display, False);
-  XCloseDisplay(p_display);
-}
 
 pid_t startGame(const std::string& log, const std::string& errors) {
   const pid_t pid = fork();
@@ -65,7 +40,7 @@ std::optional<int> closeUntilExit(pid_t pid, double seconds) {
           return true;
         }
         if (const auto window = obtools::findWindow(TITLE)) {
-          requestClose(*window);
+          obtools::closeWindow(*window);
         }
         return false;
       },

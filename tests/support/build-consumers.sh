@@ -1,0 +1,32 @@
+#!/bin/sh
+# Builds the guide's game the two other ways a game can take Orbane in:
+#   build-consumers.sh subproject SOURCE BINARY FONT
+#       add_subdirectory, with GoogleTest and the default font made unfindable
+#   build-consumers.sh pkg-config SOURCE BINARY PREFIX [EXTRA_FLAGS]
+#       the installed package through pkg-config and a plain compiler call
+set -eu
+how=$1 source=$2 binary=$3
+case "$how" in
+    subproject)
+        font=$4
+        rm -rf "$binary"
+        cmake -S "$source/tests/subproject" -B "$binary" -DORBANE_SOURCE="$source" \
+            -DGAME_FONT="$font" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+            -DCMAKE_IGNORE_PATH="$(dirname "$font")"
+        cmake --build "$binary"
+        test -x "$binary/guide" && test -f "$binary/ob-font.ttf" && test -f "$binary/sprites/ship-spr.txt"
+        ;;
+    pkg-config)
+        prefix=$4 extra=${5:-}
+        mkdir -p "$binary"
+        export PKG_CONFIG_PATH="$prefix/lib/pkgconfig:$prefix/lib/$(gcc -dumpmachine)/pkgconfig"
+        pkg-config --exists --print-errors "orbane >= 4.25"
+        # shellcheck disable=SC2046,SC2086
+        c++ -o "$binary/guide" $extra "$source"/examples/guide/*.cpp $(pkg-config --cflags --libs orbane)
+        test -f "$(pkg-config --variable=datadir orbane)/ob-font.ttf"
+        ;;
+    *)
+        echo "usage: $0 subproject|pkg-config ..." >&2
+        exit 2
+        ;;
+esac
