@@ -9,8 +9,10 @@ class Clock {
  public:
   /// Where the time comes from; tests give a fake one, nullptr restores the system's.
   using TimeSource = std::int64_t (*)();
+  /// Replaces where every clock reads the time.
   static void setTimeSource(TimeSource source);
 
+  /// Starts with now as the reference.
   Clock();
 
   /// Microseconds since the reference; now becomes the reference.

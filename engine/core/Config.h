@@ -10,6 +10,7 @@ namespace ob {
 /// start-up from a text of comma-separated "key:value" entries.
 class Config {
  public:
+  /// The one settings holder.
   static Config& getInstance();
 
   Config(const Config&) = delete;
@@ -24,28 +25,51 @@ class Config {
   /// The settings print-out for the log.
   void writeSettings() const;
 
+  /// The text last loaded.
   std::string getConfigText() const;
+  /// Window width in pixels (`window_horizontal_pixels`, 1024; 0: the desktop's).
   int getWindowHorizontalPixels() const;
+  /// Window height in pixels (`window_vertical_pixels`, 768; 0: the desktop's).
   int getWindowVerticalPixels() const;
+  /// Cells across, also the world's width (`window_horizontal_chars`, 80).
   int getWindowHorizontalChars() const;
+  /// Cells down, also the world's height (`window_vertical_chars`, 24).
   int getWindowVerticalChars() const;
+  /// SFML style bits: 1 title bar, 2 resizable, 4 close button (`window_style`, 5).
   int getWindowStyle() const;
+  /// 0 windowed, 1 fullscreen (`window_state`).
   int getWindowState() const;
+  /// What the window is cleared to (`window_background_color`, black).
   Color getWindowBackgroundColor() const;
+  /// Milliseconds per game-loop step (`frame_time`, 33).
   int getFrameTime() const;
+  /// Glyph size as a multiple of the smaller cell side (`font_scale`, 2.0).
   float getFontScale() const;
+  /// The window's title (`window_title`, "Orbane").
   std::string getWindowTitle() const;
+  /// Whether the pointer shows over the window (`show_mouse`, false).
   bool getShowMouse() const;
+  /// No window and no input (`headless`, false).
   bool getHeadless() const;
+  /// The font drawn with (`font_file`, "ob-font.ttf").
   std::string getFontFile() const;
+  /// The log file, unless "ORBANE_LOG" names another (`logfile`, "orbane.log").
   std::string getLogFile() const;
+  /// The random seed: 0 from the clock, -1 unseeded (`random_seed`, 0).
   int getRandomSeed() const;
+  /// Whether the network manager starts and is polled (`networking`, true).
   bool getNetworking() const;
+  /// Read but unused (`quadtree_threshold`, 1).
   int getQuadtreeThreshold() const;
+  /// Read but unused (`quadtree_depth`, 10).
   int getQuadtreeDepth() const;
+  /// Collision grid cell width in cells (`grid_width`, 20).
   int getGridWidth() const;
+  /// Collision grid cell height in cells (`grid_height`, 8).
   int getGridHeight() const;
+  /// Read but unused (`signals`, true).
   bool getSignals() const;
+  /// The log level: `log_level`, or "ORBANE_LOG_LEVEL" when set (0).
   int getLogLevel() const;
 
  private:

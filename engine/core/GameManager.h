@@ -7,6 +7,7 @@
 
 namespace ob {
 
+/// The engine's version, as the log's banner shows it.
 inline constexpr float ORBANE_VERSION = 4.25f;
 
 /// Starts and stops the other managers and runs the fixed-rate game loop.
@@ -15,6 +16,7 @@ class GameManager : public Manager {
   /// How the loop sleeps; tests give a fake one, nullptr restores the system's.
   using SleepFunction = void (*)(int milliseconds);
 
+  /// The one game manager.
   static GameManager& getInstance();
 
   bool isValid(const std::string& event_type) const override;
@@ -25,11 +27,16 @@ class GameManager : public Manager {
   /// Steps until the game-over flag is set; each call starts again at step 0.
   void run();
 
+  /// Ends the game loop after the current step (true), or keeps it going.
   void setGameOver(bool game_over = true);
+  /// Whether the loop ends after this step.
   bool getGameOver() const;
+  /// Milliseconds per step, from the configuration.
   int getFrameTime() const;
+  /// The current step of the running loop, from 0.
   int getStepCount() const;
 
+  /// Replaces how the loop sleeps at the end of a step.
   void setSleepFunction(SleepFunction sleep);
 
  private:

@@ -12,6 +12,7 @@ namespace ob {
 /// stream while no file is open. Lines start with the time and the step number.
 class LogManager : public Manager {
  public:
+  /// The one log.
   static LogManager& getInstance();
 
   ~LogManager() override;
@@ -26,18 +27,24 @@ class LogManager : public Manager {
 
   /// Flush after every line, so lines survive a crash.
   void setFlush(bool do_flush = true);
+  /// Whether every line is flushed.
   bool getFlush() const;
+  /// Levelled lines up to this level are written; 0 writes only the
+  /// unconditional ones. The configuration's `log_level` sets it at start-up.
   void setLogLevel(int log_level);
+  /// The current log level.
   int getLogLevel() const;
 
   /// Called with the message of every line written, after it is written;
   /// nullptr for none. For tools that report the engine's messages themselves.
   using Listener = void (*)(const std::string& message);
+  /// Sets the listener; nullptr removes it.
   void setListener(Listener listener);
 
   /// The text of the last line written (without its time and step), and how
   /// many lines have been written, so callers can tell whether a step wrote one.
   const std::string& getLastMessage() const;
+  /// Lines written since the program started.
   long getLinesWritten() const;
 
   /// The file the log writes to: "ORBANE_LOG" if set, else the configured one.

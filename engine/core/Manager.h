@@ -13,27 +13,40 @@ class Object;
 /// objects interested in each event type the manager delivers.
 class Manager {
  public:
+  /// How many event types a manager keeps interests for.
   static constexpr int MAX_EVENTS = 100;
 
   Manager(const Manager&) = delete;
   Manager& operator=(const Manager&) = delete;
 
+  /// Whether this manager delivers events of the type; registrations of any
+  /// other type are refused.
   virtual bool isValid(const std::string& event_type) const;
+  /// Managers live until the program ends.
   virtual ~Manager();
+  /// Starts the manager: 0, or -1 when it cannot (or is started already).
   virtual int startUp();
+  /// Stops the manager and releases what it holds.
   virtual void shutDown();
 
+  /// The manager's name, as the log shows it ("GameManager").
   std::string getType() const;
+  /// Names the manager.
   void setType(const std::string& type);
+  /// Between startUp and shutDown.
   bool isStarted() const;
 
+  /// The object receives events of the type from onEvent, after those
+  /// registered before it; 0, or -1 when refused.
   int registerInterest(Object* p_o, const std::string& event_type);
+  /// The object no longer receives events of the type; -1 when it did not.
   int unregisterInterest(Object* p_o, const std::string& event_type);
 
   /// Returns how many objects reported the event as handled.
   int onEvent(const Event* p_event) const;
 
  protected:
+  /// For the managers' own constructors.
   Manager();
 
  private:

@@ -14,18 +14,26 @@ class Sprite;
 /// before the next frame, and the mirroring.
 class Animation {
  public:
+  /// No sprite: draws nothing.
   Animation();
 
   /// Restarts at frame 0; a null sprite shows nothing.
   void setSprite(Sprite* p_sprite);
+  /// The sprite played, or nullptr.
   Sprite* getSprite() const;
+  /// The sprite's label, which records carry.
   std::string getName() const;
+  /// The frame drawn next.
   void setIndex(int index);
+  /// The frame drawn next.
   int getIndex() const;
   /// -1 freezes the animation on its frame.
   void setSlowdownCount(int slowdown_count);
+  /// Draws made of the current frame; -1 when frozen.
   int getSlowdownCount() const;
+  /// Mirrors the frames as they are drawn.
   void setTransform(Transform transform);
+  /// How the frames are mirrored.
   Transform getTransform() const;
 
   /// Draws the current frame, then advances the playback.
@@ -33,8 +41,11 @@ class Animation {
   /// The sprite's extent, centred on the object's position.
   Box getBox() const;
 
+  /// For the log.
   std::string toString() const;
+  /// Writes the sprite's label, frame, count and mirroring; -1 when the stream fails.
   int serialize(std::iostream& stream) const;
+  /// Reads what serialize wrote; the sprite is found again by its label.
   int deserialize(std::iostream& stream);
 
  private:

@@ -9,6 +9,8 @@ class Color;
 
 namespace ob {
 
+/// The eight colours of the character grid; CUSTOM is for shapes with
+/// their own red, green and blue.
 enum Color : std::int32_t {
   BLACK = 0,
   RED,

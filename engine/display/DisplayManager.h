@@ -17,6 +17,7 @@ class Text;
 
 namespace ob {
 
+/// Where drawText puts a string relative to its position.
 enum TextAlignment : std::int32_t {
   ALIGN_LEFT = 0,
   ALIGN_CENTER,
@@ -28,6 +29,7 @@ enum TextAlignment : std::int32_t {
 /// quietly with -1.
 class DisplayManager : public Manager {
  public:
+  /// The one display.
   static DisplayManager& getInstance();
 
   ~DisplayManager() override;
@@ -38,6 +40,7 @@ class DisplayManager : public Manager {
   /// world position. The angle is in degrees.
   int drawCharacter(const Vector& world_pos, char ch, std::uint8_t r, std::uint8_t g,
                     std::uint8_t b, float angle) const;
+  /// The same in one of the eight colours.
   int drawCharacter(const Vector& world_pos, char ch, Color color, float angle = 0.0f) const;
   /// One cell per character on the row of the position.
   int drawText(const Vector& world_pos, const std::string& text, TextAlignment alignment,
@@ -45,9 +48,13 @@ class DisplayManager : public Manager {
   /// Shows what was drawn since the last call and clears the window.
   int presentFrame();
 
+  /// Cells across.
   int getHorizontalChars() const;
+  /// Cells down.
   int getVerticalChars() const;
+  /// Window width in pixels.
   int getHorizontalPixels() const;
+  /// Window height in pixels.
   int getVerticalPixels() const;
   /// Null before start-up, headless and after shut-down.
   sf::RenderWindow* getRenderWindow() const;
@@ -70,9 +77,12 @@ class DisplayManager : public Manager {
 
 /// The size of one character cell in pixels.
 float cellWidth();
+/// The height of one cell in pixels.
 float cellHeight();
 
+/// View cells to window pixels.
 Vector spacesToPixels(const Vector& spaces);
+/// Window pixels to view cells.
 Vector pixelsToSpaces(const Vector& pixels);
 
 }  // namespace ob

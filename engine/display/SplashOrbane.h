@@ -12,6 +12,7 @@ class Sprite;
 /// changes its picture once and then ends the splash screen.
 class SplashOrbane : public Object {
  public:
+  /// Rises to the target; the banner creates it.
   explicit SplashOrbane(const Vector& target);
   ~SplashOrbane() override;
 

@@ -12,6 +12,7 @@ namespace ob {
 /// manager (or by whoever built it in code); animations only point to it.
 class Sprite {
  public:
+  /// Room for this many frames; none added yet.
   explicit Sprite(int frame_capacity);
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
@@ -21,21 +22,36 @@ class Sprite {
   /// The empty frame for an index outside the frames added.
   Frame getFrame(int index) const;
 
+  /// Columns of every frame.
   int getWidth() const;
+  /// Columns of every frame.
   void setWidth(int width);
+  /// Rows of every frame.
   int getHeight() const;
+  /// Rows of every frame.
   void setHeight(int height);
+  /// What the frames are drawn in.
   Color getColor() const;
+  /// What the frames are drawn in.
   void setColor(Color color);
+  /// Game frames each picture stays; 0 never advances.
   int getSlowdown() const;
+  /// Game frames each picture stays; 0 never advances.
   void setSlowdown(int slowdown);
+  /// The character left undrawn; 0 for none.
   char getTransparency() const;
+  /// The character left undrawn; 0 for none.
   void setTransparency(char transparency);
+  /// The name objects find it by.
   std::string getLabel() const;
+  /// The name objects find it by.
   void setLabel(const std::string& label);
+  /// Frames added.
   int getFrameCount() const;
+  /// Frames it has room for.
   int getFrameCapacity() const;
 
+  /// Draws one frame in the sprite's colour, centred on the position.
   int draw(int index, const Vector& position, char transparency, Transform transform) const;
 
  private:

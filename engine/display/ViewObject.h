@@ -26,6 +26,7 @@ std::string locationToString(int location);
 
 /// Modified-mask bits of a view object's own attributes.
 constexpr std::uint32_t VIEW_VALUE_BIT = std::uint32_t{1} << 18;
+/// Modified-mask bit of everything else about a view object's look.
 constexpr std::uint32_t VIEW_APPEARANCE_BIT = std::uint32_t{1} << 19;
 
 /// A heads-up display element: a label and an optional value, optionally
@@ -33,6 +34,8 @@ constexpr std::uint32_t VIEW_APPEARANCE_BIT = std::uint32_t{1} << 19;
 /// events whose tag is its view string.
 class ViewObject : public Object {
  public:
+  /// An empty label with value 0, framed, white, at TOP_CENTER, on top
+  /// (altitude 4), SPECTRAL, following "ob-view" events.
   ViewObject();
   ~ViewObject() override;
 
@@ -43,18 +46,30 @@ class ViewObject : public Object {
   int serialize(std::iostream& stream, std::uint32_t attr = 0) override;
   int deserialize(std::iostream& stream, std::uint32_t* p_attr = nullptr) override;
 
+  /// One of the nine ViewObjectLocation places; other values are refused.
   virtual void setLocation(int location);
+  /// Whether the value shows after the label.
   virtual void setDrawValue(bool draw_value);
+  /// The value shown.
   virtual void setValue(int value);
+  /// Whether a frame of dashes and bars goes round the text.
   virtual void setBorder(bool border);
+  /// What the text and frame are drawn in.
   virtual void setColor(Color color);
+  /// The label; "ob-view" events with this tag change the value.
   virtual void setViewString(const std::string& view_string);
 
+  /// The place, or -1 after an explicit position.
   int getLocation() const;
+  /// Whether the value shows.
   bool getDrawValue() const;
+  /// The value shown.
   int getValue() const;
+  /// Whether it is framed.
   bool getBorder() const;
+  /// What it is drawn in.
   Color getColor() const;
+  /// The label.
   std::string getViewString() const;
   /// What draw shows between the borders.
   std::string getText() const;

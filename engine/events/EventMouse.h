@@ -5,6 +5,7 @@
 
 namespace ob {
 
+/// "ob-mouse".
 inline const std::string MOUSE_EVENT = "ob-mouse";
 
 /// A mouse action, its button and the pointer's position in view cells.
@@ -12,11 +13,17 @@ class EventMouse : public Event {
  public:
   EventMouse();
 
+  /// MOUSE_MOVE, MOUSE_CLICK or MOUSE_HELD.
   void setMouseAction(int action);
+  /// MOUSE_MOVE, MOUSE_CLICK or MOUSE_HELD.
   int getMouseAction() const;
+  /// BUTTON_LEFT, BUTTON_RIGHT, BUTTON_MIDDLE, or NO_BUTTON for a move.
   void setMouseButton(int button);
+  /// BUTTON_LEFT, BUTTON_RIGHT, BUTTON_MIDDLE, or NO_BUTTON for a move.
   int getMouseButton() const;
+  /// In view cells.
   void setMousePosition(const Vector& position);
+  /// In view cells; viewToWorld converts.
   Vector getMousePosition() const;
 
  private:

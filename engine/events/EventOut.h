@@ -4,6 +4,7 @@
 
 namespace ob {
 
+/// "ob-out": sent to an object whose box has just left the world.
 inline const std::string OUT_EVENT = "ob-out";
 
 /// Sent to an object whose box has just left the world boundary.

@@ -5,6 +5,7 @@
 
 namespace ob {
 
+/// "ob-path": a finished search, sent to the object that asked.
 inline const std::string PATH_EVENT = "ob-path";
 
 /// The outcome of a path search: result 2 carries the path found, 0 means
@@ -13,9 +14,13 @@ class EventPath : public Event {
  public:
   EventPath();
 
+  /// PathFind::ARRIVED or PathFind::FAILED.
   void setResult(int result);
+  /// PathFind::ARRIVED or PathFind::FAILED.
   int getResult() const;
+  /// The path found.
   void setPath(const Path& path);
+  /// The path found; empty when the search failed.
   Path getPath() const;
 
  private:

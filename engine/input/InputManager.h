@@ -17,6 +17,7 @@ namespace ob {
 /// buttons once per step.
 class InputManager : public Manager {
  public:
+  /// The one input manager.
   static InputManager& getInstance();
 
   bool isValid(const std::string& event_type) const override;

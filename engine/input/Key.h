@@ -5,6 +5,7 @@
 
 namespace ob {
 
+/// What happened to a key.
 enum KeyboardAction : std::int32_t {
   NO_KEY_ACTION = -1,
   KEY_PRESS,
@@ -12,6 +13,7 @@ enum KeyboardAction : std::int32_t {
   KEY_HELD,
 };
 
+/// What the mouse did.
 enum MouseAction : std::int32_t {
   NO_MOUSE_ACTION = -1,
   MOUSE_CLICK,
@@ -19,6 +21,7 @@ enum MouseAction : std::int32_t {
   MOUSE_MOVE,
 };
 
+/// The mouse buttons the engine reports.
 enum MouseButton : std::int32_t {
   NO_BUTTON = -1,
   BUTTON_LEFT,
@@ -26,6 +29,7 @@ enum MouseButton : std::int32_t {
   BUTTON_MIDDLE,
 };
 
+/// The keys the engine reports; other keys arrive as NO_KEY.
 enum Key : std::int32_t {
   NO_KEY = -1,
   KEY_SPACE,

@@ -10,6 +10,7 @@
 
 namespace ob {
 
+/// The port listened on and connected to when none is given.
 inline const std::string DEFAULT_PORT = "9876";
 
 /// The engine's socket manager: stream connections, accepted as a server or
@@ -18,6 +19,7 @@ inline const std::string DEFAULT_PORT = "9876";
 /// "ob-network" events.
 class NetworkManager : public Manager {
  public:
+  /// The one network manager.
   static NetworkManager& getInstance();
 
   bool isValid(const std::string& event_type) const override;
@@ -27,6 +29,7 @@ class NetworkManager : public Manager {
 
   /// Listens on the port, without blocking; 0, or -1 when it cannot.
   int setServer(const std::string& port = DEFAULT_PORT);
+  /// Whether it listens.
   bool isServer() const;
   /// The port listened on (useful after asking for port "0"); -1 when none.
   int getServerPort() const;
@@ -51,9 +54,13 @@ class NetworkManager : public Manager {
   /// -1 closes them all; later connections move down to fill the gap.
   int close(int index = -1);
 
+  /// How many connections accept takes at most (3).
   void setMaxConnections(int max_connections);
+  /// How many connections accept takes at most.
   int getMaxConnections() const;
+  /// Open connections.
   int getNumConnections() const;
+  /// Messages queued on the connection and not yet sent.
   int getQueueLength(int index) const;
 
  private:

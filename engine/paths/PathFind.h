@@ -14,8 +14,11 @@ class Object;
 /// expands a single cell, so a search can be spread over many frames.
 class PathFind {
  public:
+  /// Nothing left to expand: the target cannot be reached.
   static constexpr int FAILED = 0;
+  /// Still searching.
   static constexpr int SEARCHING = 1;
+  /// A path was found.
   static constexpr int ARRIVED = 2;
 
   /// Both cells must lie inside the world; the path manager checks.
@@ -28,10 +31,15 @@ class PathFind {
   /// From start to target, both included; empty until arrived.
   Path getPath() const;
 
+  /// The object the search is for.
   Object* getMover() const;
+  /// The cell searched from.
   Cell getStart() const;
+  /// The cell searched for.
   Cell getTarget() const;
+  /// Whether a path was found.
   bool isFound() const;
+  /// Cells expanded so far.
   int getExpansions() const;
 
  private:

@@ -15,6 +15,7 @@ class PathFind;
 /// event. The searches belong to their objects.
 class PathManager : public Manager {
  public:
+  /// The one path manager.
   static PathManager& getInstance();
 
   ~PathManager() override;
@@ -25,14 +26,18 @@ class PathManager : public Manager {
   /// cell where it would touch the target object; a search the object had
   /// pending is dropped. -1 for a cell outside the world.
   int findPath(Object* p_mover, const Vector& target, Object* p_target_object = nullptr);
+  /// Adds a search built by hand; it stays its object's.
   int addSearch(PathFind* p_search);
   /// Takes every occurrence of the search out of the list; -1 when none.
   int removeSearch(PathFind* p_search);
   /// Advances the searches for about `budget` milliseconds.
   void cycle(int budget);
 
+  /// The least time cycle spends, however little the frame has left.
   void setMinCycleTime(int milliseconds);
+  /// The least time cycle spends.
   int getMinCycleTime() const;
+  /// Searches pending.
   int getSearchCount() const;
 
  private:

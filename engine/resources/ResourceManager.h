@@ -18,27 +18,39 @@ class Sprite;
 /// fixed tables. Nothing is unloaded one by one: everything goes at shut-down.
 class ResourceManager : public Manager {
  public:
+  /// The tables' sizes.
   static constexpr int MAX_SPRITES = 1000;
+  /// The tables' sizes.
   static constexpr int MAX_SOUNDS = 100;
+  /// The tables' sizes.
   static constexpr int MAX_MUSICS = 50;
 
+  /// The one resource manager.
   static ResourceManager& getInstance();
 
   ~ResourceManager() override;
   int startUp() override;
   void shutDown() override;
 
+  /// Reads a sprite file in either format under the label; 0, or -1 with
+  /// every problem in the log, line by line.
   int loadSprite(const std::string& filename, const std::string& label);
   /// The first resource loaded under the label, or nullptr.
   Sprite* getSprite(const std::string& label) const;
+  /// Loads a sound into memory under the label; 0 or -1.
   int loadSound(const std::string& filename, const std::string& label);
+  /// The sound loaded under the label, or nullptr.
   Sound* getSound(const std::string& label);
+  /// Opens music for streaming under the label; 0 or -1.
   int loadMusic(const std::string& filename, const std::string& label);
+  /// The music loaded under the label, or nullptr.
   Music* getMusic(const std::string& label);
 
   /// The two sprite file readers; a new sprite owned by the caller, or nullptr.
   Sprite* loadRobustSprite(std::istream& stream);
+  /// See loadRobustSprite.
   Sprite* loadSimpleSprite(std::istream& stream);
+  /// The readers' state, for tools that report their line.
   SpriteReader& getSpriteReader();
 
  private:

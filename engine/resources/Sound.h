@@ -14,17 +14,25 @@ namespace ob {
 /// of the resource manager: the voice refers to the samples beside it.
 class Sound {
  public:
+  /// Empty until loadSound.
   Sound();
   ~Sound();
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;
 
+  /// Reads the samples; 0, or -1 when it cannot.
   int loadSound(const std::string& filename);
+  /// The name it is found by.
   void setLabel(const std::string& label);
+  /// The name it is found by.
   std::string getLabel() const;
+  /// Starts from the beginning, once by default.
   void play(bool loop = false);
+  /// Stops and rewinds.
   void stop();
+  /// Whether it plays now.
   bool isPlaying() const;
+  /// Whether it loops.
   bool isLooping() const;
 
  private:

@@ -17,7 +17,9 @@ class SpriteReader {
  public:
   SpriteReader();
 
+  /// The next line read is line 1.
   void resetLine();
+  /// The line number the messages use.
   long long getCurrentLine() const;
 
   /// One line without its line end; empty (with a message once the stream has
@@ -28,12 +30,14 @@ class SpriteReader {
   /// The value of the lines that begin with the keyword (the last one wins),
   /// removing them; -1 or "" when none does.
   int matchLineInt(std::list<std::string>& lines, const std::string& keyword);
+  /// See matchLineInt.
   std::string matchLineStr(std::list<std::string>& lines, const std::string& keyword);
   /// Takes one frame and its "end" line off the front; the empty frame on failure.
   Frame extractFrame(std::list<std::string>& lines, int width, int height, long long first_line);
 
   /// A new sprite owned by the caller, or nullptr.
   Sprite* loadRobustSprite(std::istream& stream);
+  /// See loadRobustSprite.
   Sprite* loadSimpleSprite(std::istream& stream);
 
  private:

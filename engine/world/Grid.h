@@ -12,25 +12,35 @@ class Vector;
 
 /// One grid cell; (-1, -1) is the outside cell. Cells order by row, then column.
 struct Cell {
+  /// Column.
   int x;
+  /// Row.
   int y;
 
+  /// Same column and row.
   bool operator==(const Cell& other) const = default;
+  /// By row, then column.
   bool operator<(const Cell& other) const;
 };
 
+/// Where objects beyond the grid are filed.
 inline constexpr Cell OUTSIDE_CELL{-1, -1};
 
 /// The scene graph's spatial index: the active solid objects filed by the
 /// cells their boxes cover, so collision tests stay local.
 class Grid {
  public:
+  /// No cells until startUp; cell sizes from the configuration.
   Grid();
 
+  /// Makes the cells for the world's boundary; 0 or -1.
   int startUp();
+  /// Drops every cell.
   void shutDown();
 
+  /// Files the object under the cells its box covers; 0 or -1.
   int insertObject(Object* p_o);
+  /// Takes the object out of its cells; 0 or -1.
   int removeObject(Object* p_o);
   /// Call before the object's position changes.
   int updatePosition(Object* p_o, const Vector& position);
@@ -39,9 +49,13 @@ class Grid {
   /// The cells, in order, that the object's box covers at `position`.
   std::vector<Cell> cellsOf(const Object* p_o, const Vector& position) const;
 
+  /// Columns of cells.
   int getNumCols() const;
+  /// Rows of cells.
   int getNumRows() const;
+  /// A cell's width in world units.
   int getCellWidth() const;
+  /// A cell's height in world units.
   int getCellHeight() const;
   /// The list of one cell, or nullptr for a cell outside the grid.
   const ObjectList* cellList(const Cell& cell) const;

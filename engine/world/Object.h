@@ -16,12 +16,14 @@ namespace ob {
 class Event;
 class PathFind;
 
+/// How an object takes part in collisions.
 enum Solidness : std::int32_t {
   HARD = 0,  ///< collides; blocks HARD movers
   SOFT,      ///< collides; never blocks, unless the mover avoids SOFT
   SPECTRAL,  ///< never collides
 };
 
+/// The solidness's name, for the log.
 std::string solidnessToString(Solidness solidness);
 /// A mask as 32 digits, most significant bit first, for the log.
 std::string maskToBits(std::uint32_t mask);
@@ -48,12 +50,16 @@ enum ObjectAttribute : std::int32_t {
   AVOID_COLLISIONS,
 };
 
+/// The attribute's bit in a mask.
 constexpr std::uint32_t attributeBit(ObjectAttribute attribute) {
   return std::uint32_t{1} << attribute;
 }
 
+/// Every attribute of an Object: what a new object's first record holds.
 constexpr std::uint32_t ALL_OBJECT_ATTRIBUTES = 0x3FFFF;
+/// Altitudes run from 0 (drawn first) to this (drawn last).
 constexpr int MAX_ALTITUDE = 4;
+/// Event types one object may register for.
 constexpr int MAX_OBJ_EVENTS = 100;
 
 /// Base class of everything in the game world. Objects are created with new,
@@ -61,72 +67,125 @@ constexpr int MAX_OBJ_EVENTS = 100;
 /// manager (markForDelete). Setters keep the scene graph in step.
 class Object {
  public:
+  /// Joins the world (the world manager owns it from now on) at (1, 1), HARD,
+  /// altitude 2, with a one-cell box and no sprite.
   Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  /// Leaves the world and every interest. Only the world manager deletes objects.
   virtual ~Object();
+  /// The type name queries and collisions go by ("Ship").
   virtual void setType(const std::string& type);
+  /// Puts the object there at once, with no collision test (moveObject tests).
   virtual int setPosition(const Vector& position);
   /// 1 when the event was handled, 0 when not.
   virtual int eventHandler(const Event* p_event);
+  /// HARD, SOFT or SPECTRAL; 0, or -1 for another value.
   virtual int setSolidness(Solidness solidness);
+  /// A HARD object that avoids collisions slides along HARD obstacles.
   virtual void setAvoidCollisions(bool avoid_collisions);
+  /// 0 to MAX_ALTITUDE: higher is drawn later; -1 outside.
   virtual int setAltitude(int altitude);
+  /// Where the velocity points; normalised.
   virtual void setDirection(const Vector& direction);
+  /// Cells per step: sets the speed and the direction.
   virtual void setVelocity(const Vector& velocity);
+  /// Added to the velocity every step.
   virtual void setAcceleration(const Vector& acceleration);
+  /// Whether the world draws it.
   virtual bool isVisible() const;
+  /// An inactive object is neither moved, collided, drawn nor sent events.
   virtual int setActive(bool active);
+  /// The bounding box, relative to the position.
   virtual void setBox(const Box& box);
   /// The sprite the resource manager holds under this label; the box follows it.
   virtual int setSprite(const std::string& label);
+  /// Plays this animation; the box follows its sprite unless told not to.
   virtual void setAnimation(const Animation& animation, bool update_box = true);
+  /// Draws the sprite and the shape; called by the world once per frame.
   virtual int draw();
+  /// Writes a record: the attributes in `attr`, or with 0 those modified
+  /// since the last record (whose marks it clears). 0, or -1 when the stream fails.
   virtual int serialize(std::iostream& stream, std::uint32_t attr = 0);
+  /// Applies a record; the mask it held goes to `p_attr`. 0, or -1 for a
+  /// record that is cut short or refused.
   virtual int deserialize(std::iostream& stream, std::uint32_t* p_attr = nullptr);
+  /// The attributes marked as changed since the last record.
   virtual void setModified(std::uint32_t modified);
+  /// The attributes marked as changed since the last record.
   virtual std::uint32_t getModified() const;
+  /// A figure drawn in pixels at the position.
   virtual void setShape(const Shape& shape);
+  /// Whether the object follows its path each step.
   virtual void setFollowPath(bool follow_path);
 
+  /// Unique within the program.
   int getId() const;
+  /// The type name.
   std::string getType() const;
+  /// See setActive.
   bool isActive() const;
+  /// The bounding box, relative to the position.
   Box getBox() const;
+  /// Where it is, in world cells.
   Vector getPosition() const;
+  /// Where the velocity points.
   Vector getDirection() const;
+  /// Cells per step.
   float getSpeed() const;
+  /// Added to the velocity every step.
   Vector getAcceleration() const;
+  /// 0 to MAX_ALTITUDE.
   int getAltitude() const;
+  /// HARD, SOFT or SPECTRAL.
   Solidness getSolidness() const;
+  /// Whether SOFT objects block it.
   bool getNoSoft() const;
+  /// See setAvoidCollisions.
   bool getAvoidCollisions() const;
+  /// The playback of its sprite.
   Animation getAnimation() const;
+  /// The figure drawn in pixels, if any.
   Shape getShape() const;
   /// The pending path search, owned by the object; see PathManager.
   PathFind* getPathFind() const;
+  /// Hands a pending search to the object, which then owns it.
   void setPathFind(PathFind* p_path_find);
+  /// See setFollowPath.
   bool getFollowPath() const;
+  /// The path it follows.
   Path getPath() const;
+  /// Event types it is registered for.
   int getEventCount() const;
+  /// Whether the world manager holds it.
   bool isInWorld() const;
+  /// One of the event types it is registered for.
   std::string getEventName(int index) const;
 
+  /// HARD or SOFT.
   bool isSolid() const;
+  /// Direction times speed.
   Vector getVelocity() const;
+  /// Where the velocity takes it next step.
   Vector predictPosition() const;
+  /// Whether any attribute changed since the last record.
   bool isModified() const;
 
+  /// The path to follow (see setFollowPath).
   void setPath(const Path& path);
+  /// Receive events of the type from the manager that delivers them; 0 or -1.
   int registerInterest(const std::string& event_type);
+  /// Stop receiving events of the type; 0 or -1.
   int unregisterInterest(const std::string& event_type);
 
   /// Run by the world manager once per step for every active object.
   void followPath();
+  /// Adds the acceleration to the velocity.
   void applyAcceleration();
 
  protected:
+  /// Marks an attribute as changed, for the next record.
   void markModified(ObjectAttribute attribute);
 
  private:
@@ -164,6 +223,7 @@ class Object {
 
 /// The object's box placed at its position, or at `where`.
 Box getWorldBox(const Object* p_o);
+/// See the above.
 Box getWorldBox(const Object* p_o, const Vector& where);
 
 }  // namespace ob

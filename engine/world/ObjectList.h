@@ -8,20 +8,29 @@ class Object;
 /// copies are independent, so callers can walk a copy while the world changes.
 class ObjectList {
  public:
+  /// Empty.
   ObjectList();
+  /// An independent copy.
   ObjectList(const ObjectList& other);
+  /// Becomes an independent copy.
   ObjectList& operator=(const ObjectList& other);
+  /// The objects stay; only the list goes.
   ~ObjectList();
 
   /// Appends; -1 for a null pointer or when the list cannot grow.
   int insert(Object* p_o);
   /// Removes the first occurrence, keeping the order of the rest.
   int remove(Object* p_o);
+  /// Empties the list.
   void clear();
 
+  /// Whether the object is in the list.
   bool contains(const Object* p_o) const;
+  /// Objects in the list.
   int getCount() const;
+  /// No objects.
   bool isEmpty() const;
+  /// Room before the list grows.
   int getCapacity() const;
 
   /// Logs and throws std::out_of_range on a bad index.
@@ -38,13 +47,19 @@ class ObjectList {
   Object** m_p_items;
 };
 
+/// Walks a list from the first object to the last.
 class ObjectListIterator {
  public:
+  /// At the list's first object.
   explicit ObjectListIterator(const ObjectList* p_list);
 
+  /// Back to the first object.
   void first();
+  /// On to the next object.
   void next();
+  /// Past the last object.
   bool isDone() const;
+  /// The object at the iterator; nullptr when done.
   Object* currentObject() const;
 
  private:

@@ -14,28 +14,46 @@ namespace ob {
 /// setters call the update operations before their fields change.
 class SceneGraph {
  public:
+  /// Empty.
   SceneGraph();
 
+  /// Empties the type map and rebuilds the grid; 0 or -1.
   int startUp();
+  /// Empties the type map and the grid.
   void shutDown();
 
+  /// Adds the object to the sets its fields say; 0 or -1.
   int insertObject(Object* p_o);
+  /// Takes the object out of every set; 0 or -1.
   int removeObject(Object* p_o);
 
+  /// Moves the object between the active sets and the inactive one.
   int updateActive(Object* p_o, bool active);
+  /// Moves a visible object to another altitude's list.
   int updateAltitude(Object* p_o, int altitude);
+  /// Refiles a solid object in the grid.
   int updatePosition(Object* p_o, const Vector& position);
+  /// Adds to or takes out of the solid set and the grid.
   int updateSolidness(Object* p_o, Solidness solidness);
+  /// Moves the object to another type's list.
   int updateType(Object* p_o, const std::string& type);
+  /// Adds to or takes out of the visible lists.
   int updateVisible(Object* p_o, bool visible);
 
+  /// Every active object.
   ObjectList activeObjects() const;
+  /// Every inactive object.
   ObjectList inactiveObjects() const;
+  /// Active HARD and SOFT objects.
   ObjectList solidObjects() const;
+  /// Active objects of the type.
   ObjectList objectsOfType(const std::string& type) const;
+  /// Active visible objects of the altitude (0 to 4).
   ObjectList visibleObjects(int altitude) const;
+  /// The grid's answer: see Grid::getCollisions.
   ObjectList getCollisions(const Object* p_o, const Vector& position) const;
 
+  /// The spatial index.
   const Grid& getGrid() const;
 
  private:

@@ -16,6 +16,7 @@ class Object;
 /// keeps the world boundary and the view onto it.
 class WorldManager : public Manager {
  public:
+  /// The one world.
   static WorldManager& getInstance();
 
   bool isValid(const std::string& event_type) const override;
@@ -23,31 +24,44 @@ class WorldManager : public Manager {
   int startUp() override;
   void shutDown() override;
 
+  /// Called by Object's constructor; 0, or -1 when not started.
   int insertObject(Object* p_o);
   /// Takes the object out of the world without deleting it.
   int removeObject(Object* p_o);
   /// The object is deleted at the end of the next update.
   int markForDelete(Object* p_o);
 
+  /// One step: moves every active object, then deletes the marked ones.
   void update();
+  /// Draws the visible objects, altitude 0 first.
   void draw();
 
   /// 0 when the object moved to `where`, -1 when it stayed.
   int moveObject(Object* p_o, const Vector& where);
+  /// The solid objects the object would touch at `where`.
   ObjectList getCollisions(const Object* p_o, const Vector& where) const;
+  /// The active objects of the type, as a copy.
   ObjectList objectsOfType(const std::string& type) const;
+  /// The world's sets, for the objects' setters.
   SceneGraph& getSceneGraph();
 
+  /// The world's extent; the start-up sets it to the window's cells.
   void setBoundary(const Box& boundary);
+  /// The world's extent.
   Box getBoundary() const;
+  /// The part of the world the window shows.
   void setView(const Box& view);
+  /// The part of the world the window shows.
   Box getView() const;
   /// Centres the view on the position, kept inside the boundary.
   void setViewPosition(const Vector& position);
+  /// How far (0 to 1 of the view) a followed object moves before the view does.
   void setViewSlack(const Vector& slack);
+  /// See setViewSlack.
   Vector getViewSlack() const;
   /// The view keeps this object within its slack region; nullptr follows none.
   void setViewFollowing(Object* p_o);
+  /// The object the view follows, or nullptr.
   Object* getViewFollowing() const;
 
  private:
@@ -64,7 +78,9 @@ class WorldManager : public Manager {
   Vector m_view_slack;
 };
 
+/// View cells to world cells.
 Vector viewToWorld(const Vector& view_position);
+/// World cells to view cells.
 Vector worldToView(const Vector& world_position);
 
 /// Which side the mover meets the other object from: a unit direction with
