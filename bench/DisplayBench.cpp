@@ -1,10 +1,16 @@
-// Drawing cost in a real window: a full 80 x 24 screen of glyphs drawn and
-// presented, and one object's animation draw. Run on a virtual display.
+// Drawing cost in a real window: a full screen of glyphs drawn and presented,
+// through the engine and through a bare drawing of the same pixels made here
+// (one vertex array, one draw call, nothing else), interleaved frame by frame
+// in one window so both see the same machine. Also one object's animation
+// draw. Run on a virtual display.
+#include <SFML/Graphics.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "core/Config.h"
 #include "core/GameManager.h"
 #include "display/DisplayManager.h"
 #include "display/Sprite.h"
@@ -20,31 +26,102 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Seconds per frame of a full screen: every cell drawn, then presented.
-double fullScreen() {
-  if (obbench::startEngine("networking:false,font_file:" ORBANE_BENCH_FONT) != 0) {
-    return -1;
-  }
+char glyphAt(int x, int y, int frame) { return static_cast<char>('!' + (x + y + frame) % 90); }
+ob::Color colourAt(int x, int y) { return static_cast<ob::Color>(1 + (x + y) % 7); }
+
+// Every cell through drawCharacter, then presentFrame.
+void engineFrame(int columns, int rows, int frame) {
   ob::DisplayManager& display = ob::DisplayManager::getInstance();
-  const int columns = display.getHorizontalChars();
-  const int rows = display.getVerticalChars();
-  std::vector<double> frames;
-  for (int frame = 0; frame < 330; frame++) {
-    const Clock::time_point start = Clock::now();
+  for (int y = 0; y < rows; y++) {
+    for (int x = 0; x < columns; x++) {
+      display.drawCharacter(ob::Vector(static_cast<float>(x), static_cast<float>(y)),
+                            glyphAt(x, y, frame), colourAt(x, y));
+    }
+  }
+  display.presentFrame();
+}
+
+// The same pixels with nothing in between: a cell's background quad and its
+// glyph's quad per cell, one array, one draw call.
+class BareDrawing {
+ public:
+  explicit BareDrawing(sf::RenderWindow& window) : m_window(window), m_font(ORBANE_BENCH_FONT) {}
+
+  void frame(int columns, int rows, int frame) {
+    const ob::DisplayManager& display = ob::DisplayManager::getInstance();
+    const float width = static_cast<float>(display.getHorizontalPixels()) / static_cast<float>(columns);
+    const float height = static_cast<float>(display.getVerticalPixels()) / static_cast<float>(rows);
+    const unsigned size = display.getCharacterSize();
+    const float baseline = static_cast<float>(size);
+    m_vertices.clear();
     for (int y = 0; y < rows; y++) {
       for (int x = 0; x < columns; x++) {
-        const char ch = static_cast<char>('!' + (x + y + frame) % 90);
-        display.drawCharacter(ob::Vector(static_cast<float>(x), static_cast<float>(y)), ch,
-                              static_cast<ob::Color>(1 + (x + y) % 7));
+        const float px = static_cast<float>(x) * width;
+        const float py = static_cast<float>(y) * height;
+        quad({px - width / 10.0f, py + height / 5.0f}, {width, height}, sf::Color::Black, {1, 1}, {1, 1});
+        const sf::Glyph& glyph = m_font.getGlyph(static_cast<char32_t>(glyphAt(x, y, frame)), size, true);
+        const sf::FloatRect& b = glyph.bounds;
+        const sf::IntRect& t = glyph.textureRect;
+        quad({px + b.position.x - 1, py + (baseline + (b.position.y - 1))},
+             {b.size.x + 2, b.size.y + 2}, ob::colorToSFML(colourAt(x, y)),
+             {static_cast<float>(t.position.x) - 1, static_cast<float>(t.position.y) - 1},
+             {static_cast<float>(t.position.x + t.size.x) + 1, static_cast<float>(t.position.y + t.size.y) + 1});
       }
     }
-    display.presentFrame();
-    if (frame >= 30) {
-      frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    sf::RenderStates states;
+    states.texture = &m_font.getTexture(size);
+    states.coordinateType = sf::CoordinateType::Pixels;
+    m_window.draw(m_vertices.data(), m_vertices.size(), sf::PrimitiveType::Triangles, states);
+    m_window.display();
+    m_window.clear();
+  }
+
+ private:
+  void quad(sf::Vector2f at, sf::Vector2f size, sf::Color color, sf::Vector2f uv0, sf::Vector2f uv1) {
+    const sf::Vector2f far(at.x + size.x, at.y + size.y);
+    m_vertices.push_back({at, color, uv0});
+    m_vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
+    m_vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
+    m_vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
+    m_vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
+    m_vertices.push_back({far, color, uv1});
+  }
+
+  sf::RenderWindow& m_window;
+  sf::Font m_font;
+  std::vector<sf::Vertex> m_vertices;
+};
+
+struct FullScreen {
+  double engine;
+  double bare;
+};
+
+// Seconds per full frame, engine and bare, alternating frame by frame.
+FullScreen fullScreen(int columns, int rows) {
+  const std::string config = "networking:false,font_file:" ORBANE_BENCH_FONT
+                             ",window_horizontal_chars:" + std::to_string(columns) +
+                             ",window_vertical_chars:" + std::to_string(rows);
+  if (obbench::startEngine(config) != 0) {
+    return {-1, -1};
+  }
+  BareDrawing bare(*ob::DisplayManager::getInstance().getRenderWindow());
+  std::vector<double> engine_frames;
+  std::vector<double> bare_frames;
+  for (int frame = 0; frame < 360; frame++) {
+    Clock::time_point start = Clock::now();
+    engineFrame(columns, rows, frame);
+    const double engine_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    bare.frame(columns, rows, frame);
+    const double bare_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (frame >= 60) {
+      engine_frames.push_back(engine_seconds);
+      bare_frames.push_back(bare_seconds);
     }
   }
   ob::GameManager::getInstance().shutDown();
-  return median(frames);
+  return {median(engine_frames), median(bare_frames)};
 }
 
 // Seconds per draw of an object showing a 10 x 4 animated sprite.
@@ -77,15 +154,38 @@ double animationDraw() {
   return median(draws);
 }
 
+void report(int columns, int rows) {
+  FullScreen result{-1, -1};
+  result.engine = obbench::inChild([&] {
+    const FullScreen measured = fullScreen(columns, rows);
+    // Both numbers come back through one double: the bare one in a file.
+    std::FILE* p_file = std::fopen("/tmp/orbane-bench-bare.txt", "w");
+    if (p_file != nullptr) {
+      std::fprintf(p_file, "%.9f\n", measured.bare);
+      std::fclose(p_file);
+    }
+    return measured.engine;
+  });
+  if (std::FILE* p_file = std::fopen("/tmp/orbane-bench-bare.txt", "r")) {
+    if (std::fscanf(p_file, "%lf", &result.bare) != 1) {
+      result.bare = -1;
+    }
+    std::fclose(p_file);
+  }
+  std::printf("Full %d x %d screen, drawn and presented (1024 x 768 window, median of 300 frames each)\n",
+              columns, rows);
+  std::printf("  engine: %.2f ms per frame (%.0f frames per second, %.2f us per cell)\n",
+              result.engine * 1e3, 1.0 / result.engine, result.engine * 1e6 / (columns * rows));
+  std::printf("  bare one-array drawing of the same pixels: %.2f ms per frame\n", result.bare * 1e3);
+  std::printf("  engine / bare: %.2fx (goal: 1.25x at most)\n", result.engine / result.bare);
+}
+
 }  // namespace
 
 int main() {
-  const double frame = obbench::inChild(fullScreen);
+  report(80, 24);
+  report(160, 60);
   const double animation = obbench::inChild(animationDraw);
-  std::printf("Full 80 x 24 screen drawn and presented (1024 x 768 window, median of 300 frames)\n");
-  std::printf("  %.2f ms per frame, %.0f frames per second, %.2f us per glyph\n", frame * 1e3,
-              1.0 / frame, frame * 1e6 / (80 * 24));
-  std::printf("  %.0f%% of the game loop's 33 ms step\n", frame * 1e3 / 33.0 * 100.0);
   std::printf("Object with a 10 x 4 animation: %.1f us per draw (median of 2000)\n",
               animation * 1e6);
   return 0;

@@ -1,5 +1,6 @@
 // Orbane Fishing: catch fish with the hook, score them at the top, and
 // keep clear of the tin cans.
+#include "Camera.h"
 #include "TitleScreen.h"
 #include "core/GameManager.h"
 #include "core/LogManager.h"
@@ -32,6 +33,7 @@ int main() {
   ob::LogManager::getInstance().setFlush(true);
   ob::splash();
   loadResources();
+  new Camera;
   new TitleScreen;
   game_manager.run();
   game_manager.shutDown();

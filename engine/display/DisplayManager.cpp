@@ -1,9 +1,17 @@
 #include "display/DisplayManager.h"
 
 #include <SFML/Graphics.hpp>
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "core/Config.h"
 #include "core/LogManager.h"
@@ -48,18 +56,54 @@ class DisplayProbe {
   Display* m_p_display;
 };
 
+// Two triangles in the order SFML gives a glyph's quad.
+void appendQuad(std::vector<sf::Vertex>& vertices, const sf::Transform& transform, sf::Vector2f top_left,
+                sf::Vector2f bottom_right, sf::Color color, sf::Vector2f uv_top_left,
+                sf::Vector2f uv_bottom_right) {
+  const sf::Vector2f top_right(bottom_right.x, top_left.y);
+  const sf::Vector2f bottom_left(top_left.x, bottom_right.y);
+  const sf::Vector2f uv_top_right(uv_bottom_right.x, uv_top_left.y);
+  const sf::Vector2f uv_bottom_left(uv_top_left.x, uv_bottom_right.y);
+  vertices.push_back({transform.transformPoint(top_left), color, uv_top_left});
+  vertices.push_back({transform.transformPoint(top_right), color, uv_top_right});
+  vertices.push_back({transform.transformPoint(bottom_left), color, uv_bottom_left});
+  vertices.push_back({transform.transformPoint(bottom_left), color, uv_bottom_left});
+  vertices.push_back({transform.transformPoint(top_right), color, uv_top_right});
+  vertices.push_back({transform.transformPoint(bottom_right), color, uv_bottom_right});
+}
+
 }  // namespace
+
+// The frame being drawn: the vertices of every cell in call order, textured
+// from the font's glyph texture so one draw call shows them all. Backgrounds
+// sample the texture's opaque white corner, which SFML reserves in every
+// glyph texture, so they keep their colour exactly.
+struct DisplayManager::Batch {
+  std::vector<sf::Vertex> vertices;
+  // The glyphs of the character size in use, looked up once each.
+  std::array<sf::Glyph, 256> glyphs{};
+  std::bitset<256> known;
+
+  const sf::Glyph& glyph(const sf::Font& font, char ch, unsigned size) {
+    const auto index = static_cast<unsigned char>(ch);
+    if (!known[index]) {
+      // As sf::Text reads a char: through the locale, to one code point.
+      glyphs[index] = font.getGlyph(sf::String(ch)[0], size, true);
+      known[index] = true;
+    }
+    return glyphs[index];
+  }
+};
 
 DisplayManager::DisplayManager()
     : m_p_font(std::make_unique<sf::Font>()),
-      m_p_window(nullptr),
+      m_p_batch(std::make_unique<Batch>()),
       m_window_horizontal_pixels(0),
       m_window_vertical_pixels(0),
       m_window_horizontal_chars(0),
       m_window_vertical_chars(0),
-      m_p_cell_rectangle(nullptr),
       m_window_background_color(BLACK),
-      m_p_glyph_text(nullptr) {
+      m_character_size(0) {
   setType("DisplayManager");
 }
 
@@ -104,17 +148,13 @@ int DisplayManager::startUp() {
 
   const float width = cellWidth();
   const float height = cellHeight();
-  m_p_cell_rectangle = new sf::RectangleShape(sf::Vector2f(width, height));
-  m_p_glyph_text = new sf::Text(*m_p_font, "", 30);
-  m_p_glyph_text->setFont(*m_p_font);
-  m_p_glyph_text->setStyle(sf::Text::Bold);
-  m_p_glyph_text->setCharacterSize(
-      static_cast<unsigned>(config.getFontScale() * (width < height ? width : height)));
-
+  m_character_size = static_cast<unsigned>(config.getFontScale() * (width < height ? width : height));
+  m_p_batch->known.reset();
+  m_p_batch->vertices.clear();
   m_window_background_color = config.getWindowBackgroundColor();
-  m_p_cell_rectangle->setFillColor(colorToSFML(m_window_background_color));
 
   Manager::startUp();
+  warnIfGlyphsOverflow();
   log.writeLog(5, "DisplayManager::startUp(): successfully started.");
   return 0;
 }
@@ -144,7 +184,7 @@ int DisplayManager::createWindow() {
   }
 
   const sf::State state = config.getWindowState() == 1 ? sf::State::Fullscreen : sf::State::Windowed;
-  m_p_window = new sf::RenderWindow(
+  m_p_window = std::make_unique<sf::RenderWindow>(
       sf::VideoMode({static_cast<unsigned>(m_window_horizontal_pixels),
                      static_cast<unsigned>(m_window_vertical_pixels)},
                     32),
@@ -152,25 +192,57 @@ int DisplayManager::createWindow() {
       state, sf::ContextSettings{});
   if (!m_p_window->isOpen()) {
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
-    delete m_p_window;
-    m_p_window = nullptr;
+    m_p_window.reset();
     return -1;
   }
   m_p_window->setMouseCursorVisible(config.getShowMouse());
   m_p_window->setVerticalSyncEnabled(true);
+  // Fullscreen may have given another size than asked for.
+  fitToWindow();
   return 0;
+}
+
+// A glyph whose ink reaches past its cell is cut by the next cell's
+// background, which starts a tenth of a cell before the next cell.
+void DisplayManager::warnIfGlyphsOverflow() const {
+  const float width = cellWidth();
+  const float room = width - width / 10.0f;
+  const float side = std::min(width, cellHeight());
+  auto widest = [this](unsigned size) {
+    float right = 0.0f;
+    for (char32_t code = U'!'; code <= U'~'; code++) {
+      const sf::FloatRect bounds = m_p_font->getGlyph(code, size, true).bounds;
+      right = std::max(right, bounds.position.x + bounds.size.x);
+    }
+    return right;
+  };
+  const float right = widest(m_character_size);
+  if (right <= room) {
+    return;
+  }
+  unsigned fits = m_character_size;
+  while (fits > 1 && widest(fits) > room) {
+    fits--;
+  }
+  // The largest scale, in hundredths, whose character size is still `fits`.
+  double scale = std::floor((fits + 1) * 100.0 / side) / 100.0;
+  while (scale > 0 && static_cast<unsigned>(static_cast<float>(scale) * side) > fits) {
+    scale -= 0.01;
+  }
+  LogManager::getInstance().writeLog(
+      "DisplayManager::startUp(): Warning! Glyphs reach %.1f pixels into cells of %.1f: "
+      "the next cell cuts them. font_scale %.2f or less fits.",
+      static_cast<double>(right), static_cast<double>(width), scale);
 }
 
 void DisplayManager::shutDown() {
   if (m_p_window != nullptr) {
+    saveRequestedScreenshot();
     m_p_window->close();
-    delete m_p_window;
-    m_p_window = nullptr;
+    m_p_window.reset();
   }
-  delete m_p_glyph_text;
-  m_p_glyph_text = nullptr;
-  delete m_p_cell_rectangle;
-  m_p_cell_rectangle = nullptr;
+  m_p_batch->vertices.clear();
+  m_screenshot.clear();
   // Needs no prior start, so a stop without one is no cause for a warning.
   if (isStarted()) {
     Manager::shutDown();
@@ -187,22 +259,45 @@ int DisplayManager::drawCharacter(const Vector& world_pos, char ch, std::uint8_t
   if (m_p_window == nullptr) {
     return -1;
   }
-  const Vector view_pos = worldToView(world_pos);
-  const Vector pixel_pos = spacesToPixels(view_pos);
+  const Vector pixel_pos = spacesToPixels(worldToView(world_pos));
   const float width = cellWidth();
   const float height = cellHeight();
-  const sf::Angle rotation = sf::radians(angle * DEGREES_TO_RADIANS);
+  std::vector<sf::Vertex>& vertices = m_p_batch->vertices;
+  // The same geometry as a rectangle shape and a one-letter text, each turned
+  // about its own position.
+  sf::Transform cell;
+  cell.translate({pixel_pos.getX() - width / 10.0f, pixel_pos.getY() + height / 5.0f});
+  sf::Transform text;
+  text.translate({pixel_pos.getX(), pixel_pos.getY()});
+  if (angle != 0.0f) {
+    cell.rotate(sf::radians(angle * DEGREES_TO_RADIANS));
+    text.rotate(sf::radians(angle * DEGREES_TO_RADIANS));
+  }
+  appendQuad(vertices, cell, {0.0f, 0.0f}, {width, height}, colorToSFML(m_window_background_color),
+             {1.0f, 1.0f}, {1.0f, 1.0f});
 
-  m_p_cell_rectangle->setPosition(
-      {pixel_pos.getX() - width / 10.0f, pixel_pos.getY() + height / 5.0f});
-  m_p_cell_rectangle->setRotation(rotation);
-  m_p_window->draw(*m_p_cell_rectangle, sf::RenderStates::Default);
-
-  m_p_glyph_text->setString(sf::String(ch));
-  m_p_glyph_text->setPosition({pixel_pos.getX(), pixel_pos.getY()});
-  m_p_glyph_text->setFillColor(sf::Color(r, g, b, 255));
-  m_p_glyph_text->setRotation(rotation);
-  m_p_window->draw(*m_p_glyph_text);
+  // A text leaves white space and line ends without a glyph.
+  if (ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r') {
+    return 0;
+  }
+  const sf::Glyph& glyph = m_p_batch->glyph(*m_p_font, ch, m_character_size);
+  // sf::Text pads every glyph by a pixel and stands it on a baseline one
+  // character size down.
+  const float padding = 1.0f;
+  const float baseline = static_cast<float>(m_character_size);
+  const sf::FloatRect& bounds = glyph.bounds;
+  const sf::IntRect& texture = glyph.textureRect;
+  // Sums in sf::Text's own order, so every vertex lands on the same float.
+  const float left = bounds.position.x - padding;
+  const float top = bounds.position.y - padding;
+  const float right = bounds.position.x + bounds.size.x + padding;
+  const float bottom = bounds.position.y + bounds.size.y + padding;
+  appendQuad(vertices, text, {left, baseline + top}, {right, baseline + bottom},
+             sf::Color(r, g, b, 255),
+             {static_cast<float>(texture.position.x) - padding,
+              static_cast<float>(texture.position.y) - padding},
+             {static_cast<float>(texture.position.x + texture.size.x) + padding,
+              static_cast<float>(texture.position.y + texture.size.y) + padding});
   return 0;
 }
 
@@ -242,6 +337,18 @@ int DisplayManager::drawText(const Vector& world_pos, const std::string& text,
   return 0;
 }
 
+void DisplayManager::flush() const {
+  std::vector<sf::Vertex>& vertices = m_p_batch->vertices;
+  if (m_p_window == nullptr || vertices.empty()) {
+    return;
+  }
+  sf::RenderStates states;
+  states.texture = &m_p_font->getTexture(m_character_size);
+  states.coordinateType = sf::CoordinateType::Pixels;
+  m_p_window->draw(vertices.data(), vertices.size(), sf::PrimitiveType::Triangles, states);
+  vertices.clear();
+}
+
 int DisplayManager::presentFrame() {
   if (!isStarted()) {
     LogManager::getInstance().writeLog("%s not started!", getType().c_str());
@@ -250,16 +357,91 @@ int DisplayManager::presentFrame() {
   if (m_p_window == nullptr) {
     return -1;
   }
+  flush();
+  saveRequestedScreenshot();
   m_p_window->display();
+  fitToWindow();
   m_p_window->clear(colorToSFML(m_window_background_color));
   return 0;
+}
+
+void DisplayManager::fitToWindow() {
+  if (m_p_window == nullptr) {
+    return;
+  }
+  const sf::Vector2f grid(static_cast<float>(m_window_horizontal_pixels),
+                          static_cast<float>(m_window_vertical_pixels));
+  const sf::Vector2f window(m_p_window->getSize());
+  const float scale = std::min(window.x / grid.x, window.y / grid.y);
+  const sf::Vector2f share(grid.x * scale / window.x, grid.y * scale / window.y);
+  sf::View view(sf::FloatRect({0.0f, 0.0f}, grid));
+  view.setViewport(sf::FloatRect({(1.0f - share.x) / 2.0f, (1.0f - share.y) / 2.0f}, share));
+  if (view.getViewport() != m_p_window->getView().getViewport() ||
+      view.getSize() != m_p_window->getView().getSize()) {
+    flush();
+    m_p_window->setView(view);
+  }
+}
+
+Vector DisplayManager::windowToSpaces(const Vector& window_pixels) const {
+  if (m_p_window == nullptr) {
+    return pixelsToSpaces(window_pixels);
+  }
+  // The grid's place in the window, in whole pixels as it is drawn.
+  const sf::IntRect viewport = m_p_window->getViewport(m_p_window->getView());
+  const float grid_width = static_cast<float>(m_window_horizontal_pixels);
+  const float grid_height = static_cast<float>(m_window_vertical_pixels);
+  const float scale_x = static_cast<float>(viewport.size.x) / grid_width;
+  const float scale_y = static_cast<float>(viewport.size.y) / grid_height;
+  const float x = (window_pixels.getX() - static_cast<float>(viewport.position.x)) / scale_x;
+  const float y = (window_pixels.getY() - static_cast<float>(viewport.position.y)) / scale_y;
+  // On the bars: the nearest cell's edge.
+  return pixelsToSpaces(Vector(std::clamp(x, 0.0f, std::nextafter(grid_width, 0.0f)),
+                               std::clamp(y, 0.0f, std::nextafter(grid_height, 0.0f))));
+}
+
+int DisplayManager::saveScreenshot(const std::string& filename) {
+  const LogManager& log = LogManager::getInstance();
+  if (m_p_window == nullptr) {
+    log.writeLog("DisplayManager::saveScreenshot(): Error! No window to save '%s' from.",
+                 filename.c_str());
+    return -1;
+  }
+  // Found out now, not when the frame is shown: the caller hears of it.
+  std::FILE* p_file = std::fopen(filename.c_str(), "wb");
+  if (p_file == nullptr) {
+    log.writeLog("DisplayManager::saveScreenshot(): Error! Cannot write '%s': %s.",
+                 filename.c_str(), std::strerror(errno));
+    return -1;
+  }
+  std::fclose(p_file);
+  m_screenshot = filename;
+  return 0;
+}
+
+void DisplayManager::saveRequestedScreenshot() {
+  if (m_screenshot.empty()) {
+    return;
+  }
+  const std::string filename = m_screenshot;
+  m_screenshot.clear();
+  flush();
+  sf::Texture texture(m_p_window->getSize());
+  texture.update(*m_p_window);
+  const LogManager& log = LogManager::getInstance();
+  if (texture.copyToImage().saveToFile(filename)) {
+    log.writeLog(1, "DisplayManager::saveScreenshot(): Saved '%s'.", filename.c_str());
+  } else {
+    log.writeLog("DisplayManager::saveScreenshot(): Error! Cannot write '%s'.", filename.c_str());
+  }
 }
 
 int DisplayManager::getHorizontalChars() const { return m_window_horizontal_chars; }
 int DisplayManager::getVerticalChars() const { return m_window_vertical_chars; }
 int DisplayManager::getHorizontalPixels() const { return m_window_horizontal_pixels; }
 int DisplayManager::getVerticalPixels() const { return m_window_vertical_pixels; }
-sf::RenderWindow* DisplayManager::getRenderWindow() const { return m_p_window; }
+unsigned DisplayManager::getCharacterSize() const { return m_character_size; }
+sf::RenderWindow* DisplayManager::getRenderWindow() const { return m_p_window.get(); }
 
 float cellWidth() {
   const DisplayManager& display = DisplayManager::getInstance();

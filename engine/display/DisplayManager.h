@@ -10,9 +10,7 @@
 
 namespace sf {
 class Font;
-class RectangleShape;
 class RenderWindow;
-class Text;
 }  // namespace sf
 
 namespace ob {
@@ -27,6 +25,11 @@ enum TextAlignment : std::int32_t {
 /// Owns the window and draws the world as coloured glyphs on a grid of
 /// character cells. Headless, it opens no window and every drawing fails
 /// quietly with -1.
+///
+/// Everything drawn in a frame is collected, in call order, and drawn in one
+/// batch when the frame is shown. The grid keeps its proportions at any
+/// window size: it is scaled to fit and centred, with bars of the background
+/// colour around it.
 class DisplayManager : public Manager {
  public:
   /// The one display.
@@ -47,35 +50,57 @@ class DisplayManager : public Manager {
                Color color) const;
   /// Shows what was drawn since the last call and clears the window.
   int presentFrame();
+  /// Draws what has been collected so far. Whatever draws on the window
+  /// directly (as shapes do) flushes first, so the order of drawing holds.
+  void flush() const;
+
+  /// Saves what the window shows to a PNG file: the frame being drawn, once
+  /// presentFrame shows it (or shutDown ends the program). 0, or -1 with the
+  /// reason in the log when there is no window or the file cannot be written.
+  int saveScreenshot(const std::string& filename);
+
+  /// Fits the grid to the window's present size (letterbox). The window and
+  /// input managers call it when the size changes.
+  void fitToWindow();
+  /// A position in the window's pixels to view cells, through the letterbox.
+  /// Positions on the bars are clamped to the nearest cell of the grid.
+  Vector windowToSpaces(const Vector& window_pixels) const;
 
   /// Cells across.
   int getHorizontalChars() const;
   /// Cells down.
   int getVerticalChars() const;
-  /// Window width in pixels.
+  /// The grid's width in pixels before any scaling (the configured width).
   int getHorizontalPixels() const;
-  /// Window height in pixels.
+  /// The grid's height in pixels before any scaling (the configured height).
   int getVerticalPixels() const;
+  /// The character size glyphs are drawn at, in pixels.
+  unsigned getCharacterSize() const;
   /// Null before start-up, headless and after shut-down.
   sf::RenderWindow* getRenderWindow() const;
 
  private:
+  struct Batch;
+
   DisplayManager();
 
   int createWindow();
+  void warnIfGlyphsOverflow() const;
+  void saveRequestedScreenshot();
 
   std::unique_ptr<sf::Font> m_p_font;
-  sf::RenderWindow* m_p_window;
+  std::unique_ptr<sf::RenderWindow> m_p_window;
+  std::unique_ptr<Batch> m_p_batch;
   int m_window_horizontal_pixels;
   int m_window_vertical_pixels;
   int m_window_horizontal_chars;
   int m_window_vertical_chars;
-  sf::RectangleShape* m_p_cell_rectangle;
   Color m_window_background_color;
-  sf::Text* m_p_glyph_text;
+  unsigned m_character_size;
+  std::string m_screenshot;
 };
 
-/// The size of one character cell in pixels.
+/// The width of one cell in pixels.
 float cellWidth();
 /// The height of one cell in pixels.
 float cellHeight();

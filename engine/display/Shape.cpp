@@ -116,6 +116,8 @@ void Shape::draw(const Vector& world_position) {
   }
   LogManager::getInstance().writeLog(25, "Shape::draw(): Drawing at (%.2f, %.2f)",
                                      static_cast<double>(px), static_cast<double>(py));
+  // After the characters drawn before it, before those drawn after.
+  DisplayManager::getInstance().flush();
   p_window->draw(shape, sf::RenderStates::Default);
 }
 

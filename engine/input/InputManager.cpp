@@ -142,8 +142,10 @@ std::string describe(SfKey key) {
   return sf::Keyboard::getDescription(sf::Keyboard::delocalize(key)).toAnsiString();
 }
 
+// Through the letterbox: the grid may be scaled and centred in the window.
 Vector toCells(sf::Vector2i pixels) {
-  return pixelsToSpaces(Vector(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
+  return DisplayManager::getInstance().windowToSpaces(
+      Vector(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
 }
 
 }  // namespace
@@ -243,7 +245,10 @@ void InputManager::getInput() {
       GameManager::getInstance().setGameOver(true);
       return;
     }
-    if (event->is<sf::Event::KeyPressed>() || event->is<sf::Event::KeyReleased>()) {
+    if (event->is<sf::Event::Resized>()) {
+      // Before any position in this step is converted.
+      DisplayManager::getInstance().fitToWindow();
+    } else if (event->is<sf::Event::KeyPressed>() || event->is<sf::Event::KeyReleased>()) {
       EventKeyboard keyboard = toEventKeyboard(*event);
       keyboard.setKeyboardAction(event->is<sf::Event::KeyPressed>() ? KEY_PRESS : KEY_RELEASE);
       onEvent(&keyboard);

@@ -1,11 +1,17 @@
+#include <unistd.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "Camera.h"
 #include "TitleScreen.h"
 #include "Waterline.h"
 #include "core/GameManager.h"
+#include "display/DisplayManager.h"
+#include "events/EventKeyboard.h"
 #include "events/EventStep.h"
+#include "input/Key.h"
 #include "support/Window.h"
 
 namespace {
@@ -63,6 +69,86 @@ TEST_F(GameDrawTest, Waterline_EightyBlueSignsOnRowThree) {
   }
   EXPECT_FALSE(inked(image, cells(0, 79, 2)));
   EXPECT_FALSE(inked(image, cells(0, 79, 4)));
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own window: its configuration file, with the test's font.
+class GameWindowTest : public obtest::WindowTest {
+ protected:
+  std::string config() const override {
+    return "font_file:" + obtest::testFont() + ",networking:false,\n" +
+           obtest::readFile(std::string(ORBANE_GAME_DATA) + "/ob-config.txt");
+  }
+};
+
+// How many ink pixels each printable character loses to its neighbours'
+// backgrounds when drawn in a line of them, against the same glyph alone.
+int inkLostInALine() {
+  const std::string line = "W!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~W";
+  ob::DisplayManager& display = ob::DisplayManager::getInstance();
+  const float width = ob::cellWidth();
+  const float height = ob::cellHeight();
+  int lost = 0;
+  for (std::size_t start = 0; start + 2 < line.size(); start += 70) {
+    const std::string part = line.substr(start, 72);
+    const sf::Image together = obtest::render([&] {
+      display.drawText(ob::Vector(2, 2), part, ob::ALIGN_LEFT, ob::WHITE);
+    });
+    for (std::size_t i = 1; i + 1 < part.size(); i++) {
+      const float column = 2.0f + static_cast<float>(i);
+      const sf::Image alone = obtest::render([&] {
+        display.drawCharacter(ob::Vector(column, 2), part[i], ob::WHITE);
+      });
+      // Its cell and a cell either side: all the ink a glyph may leave.
+      const sf::IntRect area({static_cast<int>((column - 1) * width), static_cast<int>(2 * height)},
+                             {static_cast<int>(3 * width), static_cast<int>(2 * height)});
+      for (int y = area.position.y; y < area.position.y + area.size.y; y++) {
+        for (int x = area.position.x; x < area.position.x + area.size.x; x++) {
+          const sf::Vector2u pixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+          // Ink of this glyph that its line covered up: lit alone, dark together.
+          lost += alone.getPixel(pixel) != sf::Color::Black && together.getPixel(pixel) == sf::Color::Black;
+        }
+      }
+    }
+  }
+  return lost;
+}
+
+TEST_F(GameWindowTest, GlyphsAtTheGamesFontScale_LoseNoInkToTheirNeighbours) {
+  EXPECT_EQ(inkLostInALine(), 0);
+  EXPECT_EQ(obtest::logText().find("Warning! Glyphs reach"), std::string::npos);
+}
+
+TEST_F(GameWindowTest, F12_SavesTheNextNumberedScreenshotAndLogsIt) {
+  ASSERT_EQ(chdir(obtest::tempDir().c_str()), 0);
+  obtest::writeFile("fishing-001.png", "taken");
+  Camera camera;
+  ob::EventKeyboard key;
+  key.setKey(ob::KEY_F12);
+  key.setKeyboardAction(ob::KEY_PRESS);
+  EXPECT_EQ(camera.eventHandler(&key), 1);
+  ob::DisplayManager::getInstance().presentFrame();
+  sf::Image saved;
+  ASSERT_TRUE(saved.loadFromFile("fishing-002.png"));
+  EXPECT_EQ(saved.getSize(), sf::Vector2u(1024, 768));
+  EXPECT_TRUE(obtest::logHasLine("Camera: screenshot fishing-002.png"));
+  EXPECT_EQ(obtest::readFile("fishing-001.png"), "taken");
+  EXPECT_EQ(Camera::nextFileName(), "fishing-003.png");
+}
+
+class DefaultScaleGameWindowTest : public GameWindowTest {
+ protected:
+  std::string config() const override { return "font_scale:2.0," + GameWindowTest::config(); }
+};
+
+// The engine's default scale in the game's cells: the next cell cuts glyphs,
+// and start-up says so.
+TEST_F(DefaultScaleGameWindowTest, GlyphsAtTheDefaultScale_LoseInkAndAreWarnedOf) {
+  EXPECT_GT(inkLostInALine(), 100);
+  EXPECT_NE(obtest::logText().find("Warning! Glyphs reach"), std::string::npos);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ std::string windowConfig(const std::string& extra) {
 }
 
 sf::Image captureWindow() {
+  ob::DisplayManager::getInstance().flush();
   sf::RenderWindow& window = *ob::DisplayManager::getInstance().getRenderWindow();
   sf::Texture texture(window.getSize());
   texture.update(window);
@@ -28,6 +29,7 @@ sf::Image captureWindow() {
 }
 
 void fillWindow(sf::Color color) {
+  ob::DisplayManager::getInstance().flush();
   sf::RenderWindow& window = *ob::DisplayManager::getInstance().getRenderWindow();
   sf::RectangleShape all(sf::Vector2f(window.getSize()));
   all.setFillColor(color);

@@ -1,0 +1,182 @@
+// A frame drawn in one batch shows exactly what drawing cell by cell shows:
+// the same scene drawn through the engine and through a plain reference made
+// here (each cell a rectangle, then a one-letter text, in order) must not
+// differ in a single pixel.
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "display/DisplayManager.h"
+#include "display/Frame.h"
+#include "display/Shape.h"
+#include "support/Window.h"
+
+namespace {
+
+using ob::Vector;
+
+ob::DisplayManager& display() { return ob::DisplayManager::getInstance(); }
+
+// What a scene asks for; the engine and the reference each draw it their way.
+class Painter {
+ public:
+  virtual ~Painter() = default;
+  virtual void character(const Vector& position, char ch, ob::Color color) = 0;
+  virtual void text(const Vector& position, const std::string& text, ob::TextAlignment alignment,
+                    ob::Color color) = 0;
+  virtual void frame(const Vector& position, const ob::Frame& frame, ob::Color color,
+                     char transparency) = 0;
+  // Shapes are drawn straight on the window by both.
+  void shape(const Vector& position, ob::ShapeType type, ob::Color color) {
+    ob::Shape shape;
+    shape.setType(type);
+    shape.setColor(color);
+    shape.draw(position);
+  }
+};
+
+class EnginePainter : public Painter {
+ public:
+  void character(const Vector& position, char ch, ob::Color color) override {
+    display().drawCharacter(position, ch, color);
+  }
+  void text(const Vector& position, const std::string& text, ob::TextAlignment alignment,
+            ob::Color color) override {
+    display().drawText(position, text, alignment, color);
+  }
+  void frame(const Vector& position, const ob::Frame& frame, ob::Color color,
+             char transparency) override {
+    frame.draw(position, color, transparency, ob::NONE);
+  }
+};
+
+// The drawing rule, one cell at a time, straight with SFML.
+class ReferencePainter : public Painter {
+ public:
+  explicit ReferencePainter(sf::Color background) : m_background(background) {}
+
+  void character(const Vector& position, char ch, ob::Color color) override {
+    static const sf::Font font(obtest::testFont());
+    sf::RenderWindow& window = *display().getRenderWindow();
+    const float width = ob::cellWidth();
+    const float height = ob::cellHeight();
+    const float x = position.getX() * width;
+    const float y = position.getY() * height;
+    sf::RectangleShape cell({width, height});
+    cell.setPosition({x - width / 10.0f, y + height / 5.0f});
+    cell.setFillColor(m_background);
+    window.draw(cell);
+    sf::Text glyph(font, std::string(1, ch), display().getCharacterSize());
+    glyph.setStyle(sf::Text::Bold);
+    glyph.setPosition({x, y});
+    glyph.setFillColor(ob::colorToSFML(color));
+    window.draw(glyph);
+  }
+  void text(const Vector& position, const std::string& text, ob::TextAlignment alignment,
+            ob::Color color) override {
+    const auto length = static_cast<int>(text.size());
+    const float first = position.getX() - static_cast<float>(alignment == ob::ALIGN_CENTER ? length / 2
+                                                               : alignment == ob::ALIGN_RIGHT ? length
+                                                                                              : 0);
+    for (int i = 0; i < length; i++) {
+      character(Vector(first + static_cast<float>(i), position.getY()),
+                text[static_cast<std::size_t>(i)], color);
+    }
+  }
+  void frame(const Vector& position, const ob::Frame& frame, ob::Color color,
+             char transparency) override {
+    const std::string glyphs = frame.getGlyphs();
+    const float left = position.getX() - static_cast<float>(frame.getWidth() - 1) * 0.5f;
+    const float top = position.getY() - static_cast<float>(frame.getHeight() - 1) * 0.5f;
+    for (int row = 0; row < frame.getHeight(); row++) {
+      for (int column = 0; column < frame.getWidth(); column++) {
+        const char ch = glyphs[static_cast<std::size_t>(row * frame.getWidth() + column)];
+        if (ch != transparency) {
+          character(Vector(left + static_cast<float>(column), top + static_cast<float>(row)), ch,
+                    color);
+        }
+      }
+    }
+  }
+
+ private:
+  sf::Color m_background;
+};
+
+// Glyphs twice as wide as their cells, cells drawn over, fractional places,
+// every colour, a sprite frame with holes, text in every alignment, and a
+// shape between glyphs.
+void scene(Painter& paint) {
+  const std::vector<ob::Color> colours = {ob::BLACK,   ob::RED,  ob::GREEN, ob::YELLOW, ob::BLUE,
+                                          ob::MAGENTA, ob::CYAN, ob::WHITE, ob::CUSTOM};
+  for (std::size_t i = 0; i < colours.size(); i++) {
+    paint.character(Vector(2.0f + static_cast<float>(i), 1), static_cast<char>('M' + i), colours[i]);
+  }
+  paint.text(Vector(40, 3), "Wide glyphs: @Wm#%&", ob::ALIGN_LEFT, ob::YELLOW);
+  paint.text(Vector(40, 4), "centred, odd", ob::ALIGN_CENTER, ob::GREEN);
+  paint.text(Vector(40, 5), "to the right", ob::ALIGN_RIGHT, ob::CYAN);
+  paint.character(Vector(10, 8), 'A', ob::RED);
+  paint.character(Vector(10, 8), 'B', ob::WHITE);
+  paint.character(Vector(11, 8), 'C', ob::BLUE);
+  paint.character(Vector(10.3f, 9.7f), 'q', ob::MAGENTA);
+  paint.character(Vector(12.55f, 9.25f), '$', ob::YELLOW);
+  paint.frame(Vector(30, 12), ob::Frame(5, 3, ".-o-.(_#_)'   '"), ob::GREEN, ' ');
+  paint.frame(Vector(31.5f, 12.5f), ob::Frame(3, 2, "#.#.#."), ob::RED, '.');
+  paint.text(Vector(60, 15), "under", ob::ALIGN_LEFT, ob::WHITE);
+  paint.shape(Vector(62, 15), ob::CIRCLE, ob::RED);
+  paint.text(Vector(61, 15), "over", ob::ALIGN_LEFT, ob::GREEN);
+  paint.shape(Vector(20, 18), ob::TRIANGLE, ob::CYAN);
+  paint.shape(Vector(24, 18), ob::SQUARE, ob::YELLOW);
+  paint.text(Vector(18, 18), "~~~~~~~~~~", ob::ALIGN_LEFT, ob::WHITE);
+  for (int column = 0; column < 80; column++) {
+    paint.character(Vector(static_cast<float>(column), 22), static_cast<char>('!' + column), ob::WHITE);
+  }
+}
+
+int differingPixels(const sf::Image& a, const sf::Image& b) {
+  int count = 0;
+  for (unsigned y = 0; y < a.getSize().y; y++) {
+    for (unsigned x = 0; x < a.getSize().x; x++) {
+      count += a.getPixel({x, y}) == b.getPixel({x, y}) ? 0 : 1;
+    }
+  }
+  return count;
+}
+
+class BatchTest : public obtest::WindowTest {
+ protected:
+  // A background of its own colour, so every cell's rectangle shows.
+  std::string config() const override { return obtest::windowConfig("window_background_color:blue"); }
+};
+
+TEST_F(BatchTest, Scene_SamePixelsAsCellByCell) {
+  EnginePainter engine;
+  ReferencePainter reference(sf::Color::Blue);
+  const sf::Image batched = obtest::render([&] { scene(engine); }, sf::Color::Blue);
+  const sf::Image cell_by_cell = obtest::render([&] { scene(reference); }, sf::Color::Blue);
+  ASSERT_EQ(batched.getSize(), cell_by_cell.getSize());
+  EXPECT_EQ(differingPixels(batched, cell_by_cell), 0);
+  // Not a blank screen twice over: the scene has ink of every kind.
+  EXPECT_GT(obtest::countPixels(batched, sf::Color::Red, sf::IntRect({0, 0}, {800, 600})), 100);
+  EXPECT_GT(obtest::countPixels(batched, sf::Color::Black, sf::IntRect({0, 0}, {800, 600})), 10);
+}
+
+TEST_F(BatchTest, ShapeBetweenGlyphs_CoversTheFirstAndIsCoveredByTheSecond) {
+  EnginePainter engine;
+  const sf::Image image = obtest::render([&] {
+    engine.character(Vector(40, 12), '#', ob::GREEN);
+    engine.shape(Vector(40, 12), ob::CIRCLE, ob::RED);
+    engine.character(Vector(42, 12), '#', ob::GREEN);
+  }, sf::Color::Blue);
+  const sf::IntRect first({400, 300}, {12, 25});
+  const sf::IntRect second({420, 300}, {12, 25});
+  EXPECT_EQ(obtest::countPixels(image, sf::Color::Green, first), 0);
+  EXPECT_GT(obtest::countPixels(image, sf::Color::Green, second), 10);
+}
+
+}  // namespace
