@@ -113,12 +113,24 @@ void TitleScreen::startGame() {
 int TitleScreen::draw() {
   const ob::DisplayManager& display = ob::DisplayManager::getInstance();
   const float x = ob::WorldManager::getInstance().getBoundary().getHorizontal() * 0.5f;
+  // Row by row, the prompt in its place: a row drawn after the one below it
+  // would cover the tops of that row's glyphs with its cells' backgrounds.
+  bool prompt_done = false;
+  auto prompt = [&] {
+    if ((m_step_count / BLINK_STEPS) % 2 == 0) {
+      display.drawText(ob::Vector(x, PROMPT_ROW), PROMPT, ob::ALIGN_CENTER, ob::YELLOW);
+    }
+    prompt_done = true;
+  };
   for (const Line& line : LINES) {
+    if (!prompt_done && line.row > PROMPT_ROW) {
+      prompt();
+    }
     display.drawText(ob::Vector(line.control ? x - 16 : x, static_cast<float>(line.row)), line.text,
                      line.control ? ob::ALIGN_LEFT : ob::ALIGN_CENTER, line.color);
   }
-  if ((m_step_count / BLINK_STEPS) % 2 == 0) {
-    display.drawText(ob::Vector(x, PROMPT_ROW), PROMPT, ob::ALIGN_CENTER, ob::YELLOW);
+  if (!prompt_done) {
+    prompt();
   }
   return 0;
 }

@@ -122,6 +122,24 @@ TEST_F(GameWindowTest, GlyphsAtTheGamesFontScale_LoseNoInkToTheirNeighbours) {
   EXPECT_EQ(obtest::logText().find("Warning! Glyphs reach"), std::string::npos);
 }
 
+// The prompt's row is drawn before the credits below it, so its cells'
+// backgrounds leave the credits' tall letters whole.
+TEST_F(GameWindowTest, TitleScreen_PromptLeavesTheCreditsLineWhole) {
+  TitleScreen title;
+  auto credits_ink = [&title] {
+    const sf::Image image = obtest::render([&] { title.draw(); });
+    return obtest::countPixels(image, sf::Color::Cyan, sf::IntRect({0, 21 * 32}, {1024, 2 * 32}));
+  };
+  const int with_prompt = credits_ink();
+  for (int step = 0; step < 15; step++) {
+    const ob::EventStep event(step);
+    title.eventHandler(&event);
+  }
+  const int without_prompt = credits_ink();
+  EXPECT_GT(without_prompt, 500);
+  EXPECT_EQ(with_prompt, without_prompt);
+}
+
 TEST_F(GameWindowTest, F12_SavesTheNextNumberedScreenshotAndLogsIt) {
   ASSERT_EQ(chdir(obtest::tempDir().c_str()), 0);
   obtest::writeFile("fishing-001.png", "taken");
