@@ -1,8 +1,16 @@
 // Path searches across a 200 x 100 world, corner to corner: open, and with
-// scattered walls. Prints node expansions per millisecond.
+// 10 % and 25 % of the cells walled. The engine's search, which asks the
+// world what blocks a cell, against a plain A* written here with a binary
+// heap and a table of the walls, on the same rules: the same tie-breaking,
+// costs, corner rule and heuristic. Both must expand the same cells and find
+// the same path; the ratio of their times is what the engine's world queries
+// and bookkeeping cost.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "paths/PathFind.h"
 #include "support/BenchSupport.h"
@@ -10,20 +18,141 @@
 
 namespace {
 
-// Runs one search and prints its line; the world is filled with 1 x 1 HARD
-// blocks on about `wall_percent` of its cells, the two corners kept free.
-double searchAcross(int wall_percent) {
+constexpr int WIDTH = 200;
+constexpr int HEIGHT = 100;
+constexpr ob::Cell START{1, 1};
+constexpr ob::Cell TARGET{198, 98};
+
+using Clock = std::chrono::steady_clock;
+
+// A* on a table of walls: lowest f first, of equal f the cell opened last;
+// diagonal steps cost the square root of 2 and pass a corner when one of its
+// sides is free; the heuristic is the straight line.
+struct PlainSearch {
+  std::vector<char> walls;
+  int expansions = 0;
+  std::vector<ob::Cell> path;
+
+  bool blocked(int x, int y) const {
+    return x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT ? false : walls[static_cast<std::size_t>(y * WIDTH + x)] != 0;
+  }
+
+  void run() {
+    struct Node {
+      float g = 0, f = 0;
+      int parent = -1;
+      bool open = false, closed = false;
+      unsigned long order = 0;
+    };
+    struct Entry {
+      float f;
+      unsigned long order;
+      int cell;
+    };
+    auto later = [](const Entry& a, const Entry& b) { return a.f > b.f || (a.f == b.f && a.order < b.order); };
+    auto h = [](int x, int y) {
+      const double dx = x - TARGET.x;
+      const double dy = y - TARGET.y;
+      return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    };
+    std::vector<Node> nodes(WIDTH * HEIGHT);
+    std::vector<Entry> heap;
+    unsigned long opened = 0;
+    int open_count = 0;
+    expansions = 0;
+    path.clear();
+    int current = START.y * WIDTH + START.x;
+    for (;;) {
+      if (open_count > 0) {
+        for (;;) {
+          std::pop_heap(heap.begin(), heap.end(), later);
+          const Entry best = heap.back();
+          heap.pop_back();
+          if (nodes[static_cast<std::size_t>(best.cell)].open && nodes[static_cast<std::size_t>(best.cell)].f == best.f) {
+            current = best.cell;
+            break;
+          }
+        }
+        nodes[static_cast<std::size_t>(current)].open = false;
+        open_count--;
+      }
+      nodes[static_cast<std::size_t>(current)].closed = true;
+      expansions++;
+      const int cx = current % WIDTH;
+      const int cy = current / WIDTH;
+      if (cx == TARGET.x && cy == TARGET.y) {
+        for (int cell = current; cell != -1; cell = nodes[static_cast<std::size_t>(cell)].parent) {
+          path.push_back(ob::Cell{cell % WIDTH, cell / WIDTH});
+          if (cell == START.y * WIDTH + START.x) {
+            break;
+          }
+        }
+        std::reverse(path.begin(), path.end());
+        return;
+      }
+      const float current_g = nodes[static_cast<std::size_t>(current)].g;
+      for (int dy = -1; dy <= 1; dy++) {
+        for (int dx = -1; dx <= 1; dx++) {
+          const int x = cx + dx;
+          const int y = cy + dy;
+          if ((dx == 0 && dy == 0) || x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) {
+            continue;
+          }
+          Node& next = nodes[static_cast<std::size_t>(y * WIDTH + x)];
+          if (next.closed || blocked(x, y) ||
+              (dx != 0 && dy != 0 && blocked(cx + dx, cy) && blocked(cx, cy + dy))) {
+            continue;
+          }
+          const float g = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy))) + current_g;
+          if (next.open && g > next.g) {
+            continue;
+          }
+          const bool joins = !next.open;
+          if (joins) {
+            next.open = true;
+            next.order = ++opened;
+            open_count++;
+          }
+          const float f = g + h(x, y);
+          next.parent = current;
+          next.g = g;
+          if (joins || f != next.f) {
+            next.f = f;
+            heap.push_back(Entry{f, next.order, y * WIDTH + x});
+            std::push_heap(heap.begin(), heap.end(), later);
+          }
+        }
+      }
+      if (open_count == 0) {
+        return;
+      }
+    }
+  }
+};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// One map: the world filled with 1 x 1 HARD blocks on about `wall_percent`
+// of its cells (the corners kept free), searched by both, five times each,
+// interleaved. Prints its line; returns the ratio.
+double compare(int wall_percent) {
   if (obbench::startEngine("headless:true,networking:false,random_seed:11,"
                            "window_horizontal_chars:200,window_vertical_chars:100") != 0) {
     return -1;
   }
+  PlainSearch plain;
+  plain.walls.assign(WIDTH * HEIGHT, 0);
   int walls = 0;
-  for (int y = 0; y < 100; y++) {
-    for (int x = 0; x < 200; x++) {
+  for (int y = 0; y < HEIGHT; y++) {
+    for (int x = 0; x < WIDTH; x++) {
       const bool corner = (x < 3 && y < 3) || (x > 196 && y > 96);
       if (!corner && std::rand() % 100 < wall_percent) {
         auto* p_wall = new ob::Object;
         p_wall->setPosition(ob::Vector(static_cast<float>(x), static_cast<float>(y)));
+        plain.walls[static_cast<std::size_t>(y * WIDTH + x)] = 1;
         walls++;
       }
     }
@@ -31,30 +160,49 @@ double searchAcross(int wall_percent) {
   auto* p_mover = new ob::Object;
   p_mover->setSolidness(ob::SPECTRAL);
   p_mover->setPosition(ob::Vector(1, 1));
-  ob::PathFind finder(p_mover, ob::Cell{1, 1}, ob::Cell{198, 98});
 
-  const auto start = std::chrono::steady_clock::now();
-  int result = ob::PathFind::SEARCHING;
-  while (result == ob::PathFind::SEARCHING) {
-    result = finder.cycleOnce();
+  std::vector<double> engine_ms;
+  std::vector<double> plain_ms;
+  bool same = true;
+  int expansions = 0;
+  int path_cells = 0;
+  for (int round = 0; round < 5; round++) {
+    ob::PathFind finder(p_mover, START, TARGET);
+    Clock::time_point start = Clock::now();
+    int result = ob::PathFind::SEARCHING;
+    while (result == ob::PathFind::SEARCHING) {
+      result = finder.cycleOnce();
+    }
+    engine_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    start = Clock::now();
+    plain.run();
+    plain_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+
+    const ob::Path path = finder.getPath();
+    same = same && finder.getExpansions() == plain.expansions && path.getCount() == static_cast<int>(plain.path.size());
+    for (int i = 0; same && i < path.getCount(); i++) {
+      same = path.getWaypoint(i) == ob::Vector(static_cast<float>(plain.path[static_cast<std::size_t>(i)].x),
+                                               static_cast<float>(plain.path[static_cast<std::size_t>(i)].y));
+    }
+    expansions = finder.getExpansions();
+    path_cells = path.getCount();
   }
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%9d %8s %11d %10.1f %14.0f %12d\n", walls,
-              result == ob::PathFind::ARRIVED ? "found" : "none", finder.getExpansions(), ms,
-              finder.getExpansions() / ms, finder.getPath().getCount());
+  const double engine = median(engine_ms);
+  const double bare = median(plain_ms);
+  std::printf("%6d %11d %11d %12.2f %12.2f %8.2fx %10s\n", walls, expansions, path_cells, engine, bare,
+              engine / bare, same ? "yes" : "NO");
   std::fflush(stdout);
-  return ms;
+  return engine / bare;
 }
 
 }  // namespace
 
 int main() {
-  std::printf("Path search from (1, 1) to (198, 98) in a 200 x 100 world\n");
-  std::printf("%9s %8s %11s %10s %14s %12s\n", "walls", "path", "expansions", "ms",
-              "expansions/ms", "path cells");
+  std::printf("Path search from (1, 1) to (198, 98) in a 200 x 100 world, median of 5 (goal: 2x at most)\n");
+  std::printf("%6s %11s %11s %12s %12s %9s %10s\n", "walls", "expansions", "path cells", "engine (ms)",
+              "plain A* (ms)", "ratio", "identical");
   for (int wall_percent : {0, 10, 25}) {
-    obbench::inChild([wall_percent] { return searchAcross(wall_percent); });
+    obbench::inChild([wall_percent] { return compare(wall_percent); });
   }
   return 0;
 }

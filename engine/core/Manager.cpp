@@ -112,7 +112,7 @@ int Manager::onEvent(const Event* p_event) const {
     return 0;
   }
   // A copy, so handlers may change interests without disturbing this delivery.
-  const ObjectList receivers = m_obj_list[slot];
+  const ObjectList receivers = m_obj_list[slot].toList();
   int count = 0;
   for (ObjectListIterator it(&receivers); !it.isDone(); it.next()) {
     Object* p_o = it.currentObject();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "world/ObjectList.h"
+#include "world/ObjectSet.h"
 
 namespace ob {
 
@@ -55,7 +55,7 @@ class Manager {
   std::string m_type;
   int m_event_count;
   std::string m_event[MAX_EVENTS];
-  ObjectList m_obj_list[MAX_EVENTS];
+  ObjectSet m_obj_list[MAX_EVENTS];
   bool m_is_started;
 };
 

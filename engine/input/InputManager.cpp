@@ -148,9 +148,28 @@ Vector toCells(sf::Vector2i pixels) {
       Vector(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
 }
 
+// Where a key stands in HELD_KEYS, or -1: the order held keys are reported in.
+int heldIndex(SfKey code) {
+  for (std::size_t i = 0; i < std::size(HELD_KEYS); i++) {
+    if (HELD_KEYS[i] == code) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int buttonIndex(sf::Mouse::Button button) {
+  for (std::size_t i = 0; i < std::size(BUTTONS); i++) {
+    if (BUTTONS[i].first == button) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
-InputManager::InputManager() { setType("InputManager"); }
+InputManager::InputManager() : m_mouse_x(0), m_mouse_y(0) { setType("InputManager"); }
 
 InputManager::~InputManager() = default;
 
@@ -181,6 +200,7 @@ int InputManager::startUp() {
     if (sf::RenderWindow* p_window = display.getRenderWindow()) {
       p_window->setKeyRepeatEnabled(false);
       log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
+      readDevices();
     } else {
       log.writeLog(
           "InputManager::startUp(): Warning! DisplayManager null. Cannot disable keyboard repeat.");
@@ -248,27 +268,47 @@ void InputManager::getInput() {
     if (event->is<sf::Event::Resized>()) {
       // Before any position in this step is converted.
       DisplayManager::getInstance().fitToWindow();
+    } else if (event->is<sf::Event::FocusLost>()) {
+      // Releases go elsewhere now: nothing may stay held.
+      forgetHeld();
+    } else if (event->is<sf::Event::FocusGained>()) {
+      readDevices();
     } else if (event->is<sf::Event::KeyPressed>() || event->is<sf::Event::KeyReleased>()) {
+      const bool pressed = event->is<sf::Event::KeyPressed>();
+      const SfKey code = pressed ? event->getIf<sf::Event::KeyPressed>()->code
+                                 : event->getIf<sf::Event::KeyReleased>()->code;
+      if (const int held = heldIndex(code); held >= 0) {
+        m_keys_down[static_cast<std::size_t>(held)] = pressed;
+      }
       EventKeyboard keyboard = toEventKeyboard(*event);
-      keyboard.setKeyboardAction(event->is<sf::Event::KeyPressed>() ? KEY_PRESS : KEY_RELEASE);
+      keyboard.setKeyboardAction(pressed ? KEY_PRESS : KEY_RELEASE);
       onEvent(&keyboard);
     } else if (const auto* p_moved = event->getIf<sf::Event::MouseMoved>()) {
+      m_mouse_x = p_moved->position.x;
+      m_mouse_y = p_moved->position.y;
       EventMouse mouse;
       mouse.setMouseAction(MOUSE_MOVE);
       mouse.setMouseButton(NO_BUTTON);
       mouse.setMousePosition(toCells(p_moved->position));
       onEvent(&mouse);
     } else if (const auto* p_pressed = event->getIf<sf::Event::MouseButtonPressed>()) {
+      m_mouse_x = p_pressed->position.x;
+      m_mouse_y = p_pressed->position.y;
       EventMouse mouse;
       mouse.setMouseAction(MOUSE_CLICK);
       mouse.setMouseButton(NO_BUTTON);
-      for (const auto& [sfml, button] : BUTTONS) {
-        if (p_pressed->button == sfml) {
-          mouse.setMouseButton(button);
-        }
+      if (const int button = buttonIndex(p_pressed->button); button >= 0) {
+        m_buttons_down[static_cast<std::size_t>(button)] = true;
+        mouse.setMouseButton(BUTTONS[button].second);
       }
       mouse.setMousePosition(toCells(p_pressed->position));
       onEvent(&mouse);
+    } else if (const auto* p_released = event->getIf<sf::Event::MouseButtonReleased>()) {
+      m_mouse_x = p_released->position.x;
+      m_mouse_y = p_released->position.y;
+      if (const int button = buttonIndex(p_released->button); button >= 0) {
+        m_buttons_down[static_cast<std::size_t>(button)] = false;
+      }
     }
   }
   deliverHeldButtons();
@@ -276,27 +316,53 @@ void InputManager::getInput() {
 }
 
 void InputManager::deliverHeldButtons() const {
-  const sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow();
+  if (m_buttons_down.none()) {
+    return;
+  }
   EventMouse mouse;
   mouse.setMouseAction(MOUSE_HELD);
-  mouse.setMousePosition(toCells(sf::Mouse::getPosition(*p_window)));
-  for (const auto& [sfml, button] : BUTTONS) {
-    if (sf::Mouse::isButtonPressed(sfml)) {
-      mouse.setMouseButton(button);
+  mouse.setMousePosition(toCells({m_mouse_x, m_mouse_y}));
+  for (std::size_t i = 0; i < std::size(BUTTONS); i++) {
+    if (m_buttons_down[i]) {
+      mouse.setMouseButton(BUTTONS[i].second);
       onEvent(&mouse);
     }
   }
 }
 
 void InputManager::deliverHeldKeys() const {
-  for (const SfKey code : HELD_KEYS) {
-    if (sf::Keyboard::isKeyPressed(code)) {
+  if (m_keys_down.none()) {
+    return;
+  }
+  for (std::size_t i = 0; i < std::size(HELD_KEYS); i++) {
+    if (m_keys_down[i]) {
       EventKeyboard keyboard;
-      keyboard.setKey(toKey(code));
+      keyboard.setKey(toKey(HELD_KEYS[i]));
       keyboard.setKeyboardAction(KEY_HELD);
       onEvent(&keyboard);
     }
   }
+}
+
+void InputManager::readDevices() {
+  const sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow();
+  if (p_window == nullptr) {
+    return;
+  }
+  for (std::size_t i = 0; i < std::size(HELD_KEYS); i++) {
+    m_keys_down[i] = sf::Keyboard::isKeyPressed(HELD_KEYS[i]);
+  }
+  for (std::size_t i = 0; i < std::size(BUTTONS); i++) {
+    m_buttons_down[i] = sf::Mouse::isButtonPressed(BUTTONS[i].first);
+  }
+  const sf::Vector2i position = sf::Mouse::getPosition(*p_window);
+  m_mouse_x = position.x;
+  m_mouse_y = position.y;
+}
+
+void InputManager::forgetHeld() {
+  m_keys_down.reset();
+  m_buttons_down.reset();
 }
 
 }  // namespace ob

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <string>
 
 #include "core/Manager.h"
@@ -14,7 +15,9 @@ namespace ob {
 
 /// Turns the window's keyboard and mouse activity into events for the objects
 /// interested in "ob-keyboard" and "ob-mouse", and reports held keys and
-/// buttons once per step.
+/// buttons once per step. What is held is known from the window's own press
+/// and release events, not asked of the devices every step; while the window
+/// does not have the keyboard, nothing counts as held.
 class InputManager : public Manager {
  public:
   /// The one input manager.
@@ -36,6 +39,18 @@ class InputManager : public Manager {
 
   void deliverHeldButtons() const;
   void deliverHeldKeys() const;
+  // Reads what the devices hold now: at start-up and when the window gets
+  // the keyboard back.
+  void readDevices();
+  void forgetHeld();
+
+  // Indexed by the order in which held keys are reported.
+  std::bitset<128> m_keys_down;
+  // Left, right, middle.
+  std::bitset<3> m_buttons_down;
+  // The pointer's last position in the window's pixels.
+  int m_mouse_x;
+  int m_mouse_y;
 };
 
 }  // namespace ob

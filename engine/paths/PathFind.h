@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "paths/Path.h"
+#include "world/Box.h"
 #include "world/Grid.h"
 
 namespace ob {
@@ -49,12 +51,27 @@ class PathFind {
     Cell parent{-1, -1};
     bool open = false;
     bool closed = false;
+    // When the cell first joined the open list: of equal f, the latest wins.
+    std::uint64_t order = 0;
+  };
+  // One open-list entry; entries left behind by a better f are skipped.
+  struct Open {
+    float f;
+    std::uint64_t order;
+    Cell cell;
   };
 
+  static bool takenLater(const Open& a, const Open& b);
   bool inWorld(const Cell& cell) const;
-  bool blocked(const Cell& cell) const;
+  void forgetIfTheWorldChanged();
+  bool blocked(const Cell& cell);
+  bool queryBlocked(const Cell& cell) const;
+  void learnSpan(const Grid::CellSpan& span);
+  Grid::CellSpan spanAt(int x, int y) const;
   Node& node(const Cell& cell);
   const Node& node(const Cell& cell) const;
+  void open(const Cell& cell, Node& entry);
+  Cell takeBest();
 
   Object* m_p_mover;
   Object* m_p_target_object;
@@ -63,8 +80,25 @@ class PathFind {
   int m_num_cols;
   int m_num_rows;
   std::vector<Node> m_nodes;
-  std::vector<Cell> m_open;
-  std::vector<Cell> m_closed;
+  // A binary heap: lowest f first, of equal f the cell opened last.
+  std::vector<Open> m_open;
+  int m_open_count;
+  std::uint64_t m_opened;
+  int m_closed_count;
+  // Each cell's blocked state (-1 not known yet), one cell of margin round
+  // the world, valid while the world's collision answers stay the same and
+  // the mover keeps its box.
+  std::vector<std::int8_t> m_blocked;
+  // The grid columns and rows the mover's box covers at each column and row
+  // of the world (and its margin), as raw first and last indexes, and a
+  // number for each different pair: a span is one column pair and one row pair.
+  std::vector<int> m_first_col, m_last_col, m_col_pair;
+  std::vector<int> m_first_row, m_last_row, m_row_pair;
+  int m_row_pairs;
+  // The spans whose grid cells' objects have been gone through.
+  std::vector<char> m_learned;
+  std::uint64_t m_revision;
+  Box m_mover_box;
   bool m_found;
 };
 

@@ -112,18 +112,20 @@ Grid::CellSpan Grid::spanOf(const Object* p_o, const Vector& position) const {
   const float top = box.getCorner().getY();
   const float right = left + box.getHorizontal();
   const float bottom = top + box.getVertical();
+  return clampedSpan(columnOf(left), rowOf(top), columnOf(right), rowOf(bottom));
+}
 
+int Grid::columnOf(float x) const { return cellIndex(x, m_cell_width, m_num_cols); }
+
+int Grid::rowOf(float y) const { return cellIndex(y, m_cell_height, m_num_rows); }
+
+Grid::CellSpan Grid::clampedSpan(int col0, int row0, int col1, int row1) const {
   CellSpan span{};
-  span.col0 = cellIndex(left, m_cell_width, m_num_cols);
-  span.row0 = cellIndex(top, m_cell_height, m_num_rows);
-  span.col1 = cellIndex(right, m_cell_width, m_num_cols);
-  span.row1 = cellIndex(bottom, m_cell_height, m_num_rows);
-  span.outside = span.col0 < 0 || span.row0 < 0 || span.row1 >= m_num_rows ||
-                 span.col1 >= m_num_cols;
-  span.col0 = span.col0 < 0 ? 0 : span.col0;
-  span.row0 = span.row0 < 0 ? 0 : span.row0;
-  span.col1 = span.col1 > m_num_cols - 1 ? m_num_cols - 1 : span.col1;
-  span.row1 = span.row1 > m_num_rows - 1 ? m_num_rows - 1 : span.row1;
+  span.outside = col0 < 0 || row0 < 0 || row1 >= m_num_rows || col1 >= m_num_cols;
+  span.col0 = col0 < 0 ? 0 : col0;
+  span.row0 = row0 < 0 ? 0 : row0;
+  span.col1 = col1 > m_num_cols - 1 ? m_num_cols - 1 : col1;
+  span.row1 = row1 > m_num_rows - 1 ? m_num_rows - 1 : row1;
   return span;
 }
 
@@ -258,6 +260,27 @@ ObjectList Grid::getCollisions(const Object* p_o, const Vector& position) const 
     }
   });
   return collisions;
+}
+
+const Object* Grid::firstHardCollision(const Object* p_o, const Vector& position) const {
+  if (!m_p_cells || p_o == nullptr) {
+    return nullptr;
+  }
+  const Box box = getWorldBox(p_o, position);
+  const CellSpan span = spanOf(p_o, position);
+  // In getCollisions' order, without building its list.
+  const Object* p_found = nullptr;
+  forEachCell(span, [&](const Cell& cell) {
+    const ObjectList* p_list = cellList(cell);
+    for (int i = 0; p_found == nullptr && i < p_list->getCount(); i++) {
+      const Object* p_other = (*p_list)[i];
+      if (p_other != p_o && p_other->getSolidness() == HARD &&
+          boxIntersectsBox(box, getWorldBox(p_other))) {
+        p_found = p_other;
+      }
+    }
+  });
+  return p_found;
 }
 
 int Grid::getNumCols() const { return m_num_cols; }

@@ -46,6 +46,33 @@ class Grid {
   int updatePosition(Object* p_o, const Vector& position);
   /// The solid objects whose boxes the object's box would touch at `position`.
   ObjectList getCollisions(const Object* p_o, const Vector& position) const;
+  /// The first HARD object of getCollisions' answer, or nullptr; cheaper than
+  /// building the whole answer.
+  const Object* firstHardCollision(const Object* p_o, const Vector& position) const;
+  /// The cells a box covers: a clamped rectangle, and the outside cell when
+  /// it reaches beyond the grid. Queries visit the outside cell first, then
+  /// the rectangle row by row.
+  struct CellSpan {
+    bool outside;  ///< Reaches beyond the grid.
+    int col0;      ///< First column.
+    int row0;      ///< First row.
+    int col1;      ///< Last column.
+    int row1;      ///< Last row.
+    /// Whether the cell is one of the span's.
+    bool contains(const Cell& cell) const;
+    /// The same cells.
+    bool operator==(const CellSpan& other) const = default;
+  };
+  /// The cells the object's box covers at `position`.
+  CellSpan spanOf(const Object* p_o, const Vector& position) const;
+  /// The column of a world x as spans count it: -1 left of the grid, up to
+  /// getNumCols() right of it.
+  int columnOf(float x) const;
+  /// The row of a world y as spans count it: -1 above the grid, up to
+  /// getNumRows() below it.
+  int rowOf(float y) const;
+  /// The span of these first and last columns and rows, clamped to the grid.
+  CellSpan clampedSpan(int col0, int row0, int col1, int row1) const;
   /// The cells, in order, that the object's box covers at `position`.
   std::vector<Cell> cellsOf(const Object* p_o, const Vector& position) const;
 
@@ -61,14 +88,6 @@ class Grid {
   const ObjectList* cellList(const Cell& cell) const;
 
  private:
-  /// The covered cells as a clamped rectangle, plus the outside cell.
-  struct CellSpan {
-    bool outside;
-    int col0, row0, col1, row1;
-    bool contains(const Cell& cell) const;
-  };
-
-  CellSpan spanOf(const Object* p_o, const Vector& position) const;
   template <typename Visit>
   void forEachCell(const CellSpan& span, Visit visit) const;
   ObjectList* list(const Cell& cell);

@@ -17,20 +17,23 @@ bool tolerated() { return GameManager::getInstance().getGameOver(); }
 
 }  // namespace
 
-SceneGraph::SceneGraph() = default;
+SceneGraph::SceneGraph() : m_revision(0) {}
 
 int SceneGraph::startUp() {
+  m_revision++;
   m_type_map.clear();
   LogManager::getInstance().writeLog(1, "Scenegraph configuration: GRID");
   return m_grid.startUp();
 }
 
 void SceneGraph::shutDown() {
+  m_revision++;
   m_type_map.clear();
   m_grid.shutDown();
 }
 
 int SceneGraph::insertObject(Object* p_o) {
+  m_revision++;
   const LogManager& log = LogManager::getInstance();
   if (!p_o->isActive()) {
     return m_inactive_objects.insert(p_o);
@@ -74,6 +77,7 @@ int SceneGraph::insertObject(Object* p_o) {
 }
 
 int SceneGraph::removeObject(Object* p_o) {
+  m_revision++;
   int sum = 0;
   if (!p_o->isActive()) {
     sum = m_inactive_objects.remove(p_o);
@@ -100,6 +104,7 @@ int SceneGraph::removeObject(Object* p_o) {
 }
 
 int SceneGraph::updateActive(Object* p_o, bool active) {
+  m_revision++;
   if (active == p_o->isActive()) {
     return 0;
   }
@@ -196,6 +201,7 @@ int SceneGraph::updateAltitude(Object* p_o, int altitude) {
 }
 
 int SceneGraph::updatePosition(Object* p_o, const Vector& position) {
+  m_revision++;
   if (!p_o->isSolid() || !p_o->isActive()) {
     return 0;
   }
@@ -209,6 +215,7 @@ int SceneGraph::updatePosition(Object* p_o, const Vector& position) {
 }
 
 int SceneGraph::updateSolidness(Object* p_o, Solidness solidness) {
+  m_revision++;
   if (!p_o->isActive()) {
     return 0;
   }
@@ -284,15 +291,15 @@ int SceneGraph::updateVisible(Object* p_o, bool visible) {
   return 0;
 }
 
-ObjectList SceneGraph::activeObjects() const { return m_objects; }
+ObjectList SceneGraph::activeObjects() const { return m_objects.toList(); }
 
-ObjectList SceneGraph::inactiveObjects() const { return m_inactive_objects; }
+ObjectList SceneGraph::inactiveObjects() const { return m_inactive_objects.toList(); }
 
-ObjectList SceneGraph::solidObjects() const { return m_solid_objects; }
+ObjectList SceneGraph::solidObjects() const { return m_solid_objects.toList(); }
 
 ObjectList SceneGraph::objectsOfType(const std::string& type) const {
   const auto entry = m_type_map.find(type);
-  return entry != m_type_map.end() ? entry->second : ObjectList();
+  return entry != m_type_map.end() ? entry->second.toList() : ObjectList();
 }
 
 ObjectList SceneGraph::visibleObjects(int altitude) const {
@@ -302,8 +309,10 @@ ObjectList SceneGraph::visibleObjects(int altitude) const {
         MAX_ALTITUDE);
     return ObjectList();
   }
-  return m_visible_objects[altitude];
+  return m_visible_objects[altitude].toList();
 }
+
+std::uint64_t SceneGraph::getRevision() const { return m_revision; }
 
 ObjectList SceneGraph::getCollisions(const Object* p_o, const Vector& position) const {
   return m_grid.getCollisions(p_o, position);

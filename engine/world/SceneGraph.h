@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include "world/Grid.h"
 #include "world/Object.h"
 #include "world/ObjectList.h"
+#include "world/ObjectSet.h"
 
 namespace ob {
 
@@ -55,14 +57,19 @@ class SceneGraph {
 
   /// The spatial index.
   const Grid& getGrid() const;
+  /// Changes with every change that can change a collision query's answer
+  /// (objects solid or not entering, leaving, moving, changing box or
+  /// solidness), so answers can be kept while it stays the same.
+  std::uint64_t getRevision() const;
 
  private:
-  ObjectList m_objects;
-  ObjectList m_solid_objects;
-  ObjectList m_visible_objects[MAX_ALTITUDE + 1];
-  ObjectList m_inactive_objects;
-  std::map<std::string, ObjectList> m_type_map;
+  ObjectSet m_objects;
+  ObjectSet m_solid_objects;
+  ObjectSet m_visible_objects[MAX_ALTITUDE + 1];
+  ObjectSet m_inactive_objects;
+  std::map<std::string, ObjectSet> m_type_map;
   Grid m_grid;
+  std::uint64_t m_revision;
 };
 
 }  // namespace ob

@@ -71,16 +71,18 @@ int WorldManager::startUp() {
 
 void WorldManager::shutDown() {
   Manager::shutDown();
-  const ObjectList all = m_scene_graph.activeObjects() + m_scene_graph.inactiveObjects();
+  // Objects taken out of the world and then marked are in none of its sets:
+  // found before anything is deleted, they are deleted with the rest.
+  ObjectList outside;
+  const ObjectList marked = m_deletions.toList();
+  for (ObjectListIterator it(&marked); !it.isDone(); it.next()) {
+    if (!it.currentObject()->isInWorld()) {
+      outside.insert(it.currentObject());
+    }
+  }
+  const ObjectList all = m_scene_graph.activeObjects() + m_scene_graph.inactiveObjects() + outside;
   for (ObjectListIterator it(&all); !it.isDone(); it.next()) {
     delete it.currentObject();
-  }
-  // Objects taken out of the world and then marked are reached only here.
-  const ObjectList marked = m_deletions;
-  for (ObjectListIterator it(&marked); !it.isDone(); it.next()) {
-    if (!all.contains(it.currentObject())) {
-      delete it.currentObject();
-    }
   }
   m_deletions.clear();
   m_scene_graph.shutDown();
@@ -134,7 +136,7 @@ void WorldManager::update() {
 
   // Destructors may mark further objects; those go in the next round.
   while (!m_deletions.isEmpty()) {
-    const ObjectList batch = m_deletions;
+    const ObjectList batch = m_deletions.toList();
     m_deletions.clear();
     for (ObjectListIterator it(&batch); !it.isDone(); it.next()) {
       delete it.currentObject();

@@ -5,6 +5,7 @@
 #include "core/Manager.h"
 #include "world/Box.h"
 #include "world/ObjectList.h"
+#include "world/ObjectSet.h"
 #include "world/SceneGraph.h"
 #include "world/Vector.h"
 
@@ -71,7 +72,7 @@ class WorldManager : public Manager {
   void followView(const Vector& position);
 
   SceneGraph m_scene_graph;
-  ObjectList m_deletions;
+  ObjectSet m_deletions;
   Object* m_p_view_following;
   Box m_boundary;
   Box m_view;
