@@ -26,6 +26,23 @@ ObjectList::ObjectList() : m_count(0), m_max_count(1), m_p_items(allocateItems(1
   }
 }
 
+ObjectList::ObjectList(Object* const* p_slots, std::size_t slot_count, int count)
+    : m_count(0), m_max_count(1), m_p_items(nullptr) {
+  while (m_max_count < count && m_max_count <= INT_MAX / 2) {
+    m_max_count *= 2;
+  }
+  m_p_items = allocateItems(m_max_count);
+  if (m_p_items == nullptr) {
+    m_max_count = 0;
+    return;
+  }
+  for (std::size_t i = 0; i < slot_count && m_count < count; i++) {
+    if (p_slots[i] != nullptr) {
+      m_p_items[m_count++] = p_slots[i];
+    }
+  }
+}
+
 ObjectList::ObjectList(const ObjectList& other)
     : m_count(other.m_count),
       m_max_count(other.m_max_count),

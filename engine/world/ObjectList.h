@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace ob {
 
 class Object;
@@ -40,6 +42,11 @@ class ObjectList {
   ObjectList operator+(const ObjectList& other) const;
 
  private:
+  friend class ObjectSet;
+  // The non-null pointers of a set's slots, `count` of them, in one block of
+  // the capacity insertions one by one would have grown to.
+  ObjectList(Object* const* p_slots, std::size_t slot_count, int count);
+
   int grow();
 
   int m_count;

@@ -70,14 +70,6 @@ int ObjectSet::getCount() const { return m_count; }
 
 bool ObjectSet::isEmpty() const { return m_count == 0; }
 
-ObjectList ObjectSet::toList() const {
-  ObjectList list;
-  for (Object* p_o : m_slots) {
-    if (p_o != nullptr) {
-      list.insert(p_o);
-    }
-  }
-  return list;
-}
+ObjectList ObjectSet::toList() const { return ObjectList(m_slots.data(), m_slots.size(), m_count); }
 
 }  // namespace ob
