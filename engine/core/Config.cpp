@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -192,7 +193,13 @@ void Config::loadConfig(std::string text) {
 
   std::string value = match(m_config_text, "font_scale");
   if (!value.empty()) {
-    m_font_scale = static_cast<float>(std::strtod(value.c_str(), nullptr));
+    // Glyph sizes come from it: nothing that is not a number of sense.
+    const double scale = std::strtod(value.c_str(), nullptr);
+    if (std::isfinite(scale) && scale >= 0.0 && scale <= MAX_FONT_SCALE) {
+      m_font_scale = static_cast<float>(scale);
+    } else {
+      log.writeLog("loadConfig(): Unsupported font scale '%s'", value.c_str());
+    }
   }
 
   setInt("window_horizontal_pixels", m_window_horizontal_pixels);

@@ -6,6 +6,9 @@
 
 namespace ob {
 
+/// The largest `font_scale` taken: a hundred times a cell.
+inline constexpr double MAX_FONT_SCALE = 100.0;
+
 /// The engine's settings, each with a built-in default. Loaded once at
 /// start-up from a text of comma-separated "key:value" entries.
 class Config {

@@ -44,6 +44,8 @@ int Manager::findSlot(const std::string& event_type) const {
   return -1;
 }
 
+bool Manager::hasEventType(const std::string& event_type) const { return findSlot(event_type) >= 0; }
+
 int Manager::registerInterest(Object* p_o, const std::string& event_type) {
   if (!isValid(event_type)) {
     LogManager::getInstance().writeLog(

@@ -42,6 +42,9 @@ class Manager {
   /// The object no longer receives events of the type; -1 when it did not.
   int unregisterInterest(Object* p_o, const std::string& event_type);
 
+  /// Whether some object is registered for events of the type here.
+  bool hasEventType(const std::string& event_type) const;
+
   /// Returns how many objects reported the event as handled.
   int onEvent(const Event* p_event) const;
 

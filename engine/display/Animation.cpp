@@ -1,5 +1,7 @@
 #include "display/Animation.h"
 
+#include <cstdint>
+
 #include "display/Sprite.h"
 #include "network/Serialize.h"
 
@@ -34,15 +36,15 @@ int Animation::draw(const Vector& position) {
   if (m_slowdown_count == -1) {
     return result;
   }
-  m_slowdown_count++;
-  if (m_slowdown_count < m_p_sprite->getSlowdown()) {
+  // Counted wide: a record may set either counter to any value.
+  const std::int64_t count = std::int64_t{m_slowdown_count} + 1;
+  if (count < m_p_sprite->getSlowdown()) {
+    m_slowdown_count = static_cast<int>(count);
     return result;
   }
   m_slowdown_count = 0;
-  m_index++;
-  if (m_index >= m_p_sprite->getFrameCount()) {
-    m_index = 0;
-  }
+  const std::int64_t next = std::int64_t{m_index} + 1;
+  m_index = next >= m_p_sprite->getFrameCount() ? 0 : static_cast<int>(next);
   return result;
 }
 

@@ -148,7 +148,9 @@ int DisplayManager::startUp() {
 
   const float width = cellWidth();
   const float height = cellHeight();
-  m_character_size = static_cast<unsigned>(config.getFontScale() * (width < height ? width : height));
+  // Cells of any configured size: the glyph size is kept to what fonts draw.
+  const double size = static_cast<double>(config.getFontScale()) * std::min(width, height);
+  m_character_size = size > 0 ? static_cast<unsigned>(std::min(size, 4096.0)) : 0;
   m_p_batch->known.reset();
   m_p_batch->vertices.clear();
   m_window_background_color = config.getWindowBackgroundColor();

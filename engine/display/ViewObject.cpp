@@ -1,5 +1,9 @@
 #include "display/ViewObject.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
 #include "events/EventView.h"
@@ -134,7 +138,10 @@ int ViewObject::eventHandler(const Event* p_event) {
   if (p_view == nullptr || p_view->getTag() != m_view_string) {
     return 0;
   }
-  setValue(p_view->getDelta() ? m_value + p_view->getValue() : p_view->getValue());
+  // Added wide and kept in range: a record may have set any value.
+  const std::int64_t sum = std::int64_t{m_value} + p_view->getValue();
+  setValue(p_view->getDelta() ? static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX))
+                              : p_view->getValue());
   return 1;
 }
 

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "core/GameManager.h"
@@ -79,43 +81,53 @@ void NetworkManager::logError(const char* message, int error) const {
   log.writeLog("\t%d - %s", error, std::strerror(error));
 }
 
+// Listens on every interface: IPv6 taking IPv4 peers too where the system
+// has IPv6, IPv4 alone where it has not.
 int NetworkManager::setServer(const std::string& port) {
   if (m_listen_sock != -1) {
     LogManager::getInstance().writeLog("NetworkManager::setServer(): Error! Already a server.");
     return -1;
   }
-  addrinfo hints{};
-  hints.ai_family = AF_INET6;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_PASSIVE;
-  addrinfo* p_result = nullptr;
-  const int found = getaddrinfo(nullptr, port.c_str(), &hints, &p_result);
-  if (found != 0) {
-    LogManager::getInstance().writeLog("NetworkManager::setServer(): Error! Port '%s': %s",
-                                       port.c_str(), gai_strerror(found));
-    return -1;
-  }
-  const int sock = socket(p_result->ai_family, p_result->ai_socktype, p_result->ai_protocol);
-  if (sock == -1) {
-    logError("NetworkManager::setServer(): Error! socket() returned:", errno);
+  int error = 0;
+  for (const int family : {AF_INET6, AF_INET}) {
+    addrinfo hints{};
+    hints.ai_family = family;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* p_result = nullptr;
+    const int found = getaddrinfo(nullptr, port.c_str(), &hints, &p_result);
+    if (found != 0) {
+      if (family == AF_INET6) {
+        continue;
+      }
+      LogManager::getInstance().writeLog("NetworkManager::setServer(): Error! Port '%s': %s",
+                                         port.c_str(), gai_strerror(found));
+      return -1;
+    }
+    const int sock = socket(p_result->ai_family, p_result->ai_socktype, p_result->ai_protocol);
+    if (sock == -1) {
+      error = errno;
+      freeaddrinfo(p_result);
+      continue;
+    }
+    const int yes = 1;
+    const int no = 0;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    if (family == AF_INET6) {
+      setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof(no));
+    }
+    const bool ready = bind(sock, p_result->ai_addr, p_result->ai_addrlen) == 0 &&
+                       listen(sock, SOMAXCONN) == 0 && setNonBlocking(sock);
+    error = errno;
     freeaddrinfo(p_result);
-    return -1;
-  }
-  const int yes = 1;
-  const int no = 0;
-  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-  // IPv4 peers too, on the same socket.
-  setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof(no));
-  const bool ready = bind(sock, p_result->ai_addr, p_result->ai_addrlen) == 0 &&
-                     listen(sock, 8) == 0 && setNonBlocking(sock);
-  freeaddrinfo(p_result);
-  if (!ready) {
-    logError("NetworkManager::setServer(): Error! Cannot listen:", errno);
+    if (ready) {
+      m_listen_sock = sock;
+      return 0;
+    }
     ::close(sock);
-    return -1;
   }
-  m_listen_sock = sock;
-  return 0;
+  logError("NetworkManager::setServer(): Error! Cannot listen:", error);
+  return -1;
 }
 
 bool NetworkManager::isServer() const { return m_listen_sock != -1; }
@@ -127,9 +139,47 @@ int NetworkManager::getServerPort() const {
       getsockname(m_listen_sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     return -1;
   }
-  const auto* p_ipv6 = reinterpret_cast<const sockaddr_in6*>(&address);
-  return ntohs(p_ipv6->sin6_port);
+  if (address.ss_family == AF_INET) {
+    return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+  }
+  return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
 }
+
+namespace {
+
+// A connection attempt that does not end within the time left fails: an
+// address that never answers must not hold the game loop for minutes.
+// Returns 0 when connected, else the error.
+int connectWithin(int sock, const sockaddr* p_address, socklen_t length, int milliseconds) {
+  if (!setNonBlocking(sock)) {
+    return errno;
+  }
+  if (::connect(sock, p_address, length) == 0) {
+    return 0;
+  }
+  if (errno != EINPROGRESS) {
+    return errno;
+  }
+  pollfd waiting{sock, POLLOUT, 0};
+  int ready = -1;
+  do {
+    ready = poll(&waiting, 1, milliseconds);
+  } while (ready == -1 && errno == EINTR);
+  if (ready == 0) {
+    return ETIMEDOUT;
+  }
+  if (ready == -1) {
+    return errno;
+  }
+  int error = 0;
+  socklen_t size = sizeof(error);
+  if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
+    return errno;
+  }
+  return error;
+}
+
+}  // namespace
 
 int NetworkManager::connect(const std::string& host, const std::string& port) {
   addrinfo hints{};
@@ -142,23 +192,33 @@ int NetworkManager::connect(const std::string& host, const std::string& port) {
                                        host.c_str(), port.c_str(), gai_strerror(found));
     return -1;
   }
+  // Every address of the host shares the one time limit.
+  const auto start = std::chrono::steady_clock::now();
   int sock = -1;
   int error = 0;
   for (addrinfo* p_address = p_result; p_address != nullptr && sock == -1;
        p_address = p_address->ai_next) {
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    const int left = CONNECT_TIMEOUT_MS - static_cast<int>(spent.count());
+    if (left <= 0) {
+      error = ETIMEDOUT;
+      break;
+    }
     sock = socket(p_address->ai_family, p_address->ai_socktype, p_address->ai_protocol);
-    if (sock != -1 && ::connect(sock, p_address->ai_addr, p_address->ai_addrlen) != 0) {
+    if (sock == -1) {
       error = errno;
+      continue;
+    }
+    error = connectWithin(sock, p_address->ai_addr, p_address->ai_addrlen, left);
+    if (error != 0) {
       ::close(sock);
       sock = -1;
     }
   }
   freeaddrinfo(p_result);
-  if (sock == -1 || !setNonBlocking(sock)) {
+  if (sock == -1) {
     logError("NetworkManager::connect(): Error! connect() returned:", error);
-    if (sock != -1) {
-      ::close(sock);
-    }
     return -1;
   }
   return addConnection(sock);
@@ -168,6 +228,7 @@ int NetworkManager::addConnection(int sock) {
   m_sock.push_back(sock);
   m_value.push_back(0);
   m_queue.emplace_back();
+  m_unsent.emplace_back();
   return static_cast<int>(m_sock.size()) - 1;
 }
 
@@ -218,25 +279,48 @@ int NetworkManager::send(const void* p_buffer, std::size_t bytes, int index) {
     log.writeLog("NetworkManager::send(): Error! Socket %d not connected. Unable to send.", index);
     return -1;
   }
-  const int sock = m_sock[static_cast<std::size_t>(index)];
   log.writeLog(15, "NetworkManager::send(): Socket %d (m_sock[] is %d). Calling ::send()...", index,
-               sock);
-  // MSG_NOSIGNAL: a peer that has gone must not take the game down with it.
-  const ssize_t sent = ::send(sock, p_buffer, bytes, MSG_NOSIGNAL);
-  if (sent == -1) {
+               m_sock[static_cast<std::size_t>(index)]);
+  // Behind what waits already, so the peer gets every byte in order.
+  std::string& unsent = m_unsent[static_cast<std::size_t>(index)];
+  if (unsent.size() + bytes > MAX_UNSENT_BYTES) {
+    log.writeLog("NetworkManager::send(): Error! Socket %d would have %zu bytes waiting, more than %zu: closing it.",
+                 index, unsent.size() + bytes, MAX_UNSENT_BYTES);
+    close(index);
+    return -1;
+  }
+  unsent.append(static_cast<const char*>(p_buffer), bytes);
+  return writeUnsent(index);
+}
+
+// Writes what the socket takes now; the rest waits for later steps. A peer
+// that has gone is closed.
+int NetworkManager::writeUnsent(int index) {
+  std::string& unsent = m_unsent[static_cast<std::size_t>(index)];
+  std::size_t written = 0;
+  while (written < unsent.size()) {
+    // MSG_NOSIGNAL: a peer that has gone must not take the game down with it.
+    const ssize_t sent = ::send(m_sock[static_cast<std::size_t>(index)], unsent.data() + written,
+                                unsent.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0) {
+      written += static_cast<std::size_t>(sent);
+      continue;
+    }
     const int error = errno;
+    if (error == EINTR) {
+      continue;
+    }
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      break;
+    }
     logError("NetworkManager::send(): Error! Return is -1.", error);
     if (error == ENOTCONN || error == EBADF || error == EPIPE || error == ECONNRESET) {
-      log.writeLog(1, "\tsocket is closed");
+      LogManager::getInstance().writeLog(1, "\tsocket is closed");
       close(index);
     }
     return -1;
   }
-  if (static_cast<std::size_t>(sent) < bytes) {
-    log.writeLog("NetworkManager::send(): Warning! %d of %d bytes sent.", static_cast<int>(sent),
-                 static_cast<int>(bytes));
-    return -1;
-  }
+  unsent.erase(0, written);
   return 0;
 }
 
@@ -246,7 +330,15 @@ long NetworkManager::receive(void* p_buffer, std::size_t bytes, int index) {
                                        index);
     return -1;
   }
-  const ssize_t received = recv(m_sock[static_cast<std::size_t>(index)], p_buffer, bytes, MSG_DONTWAIT);
+  // Room for nothing reads nothing: a read of 0 bytes would look like a peer
+  // that has gone.
+  if (bytes == 0) {
+    return 0;
+  }
+  ssize_t received = -1;
+  do {
+    received = recv(m_sock[static_cast<std::size_t>(index)], p_buffer, bytes, MSG_DONTWAIT);
+  } while (received == -1 && errno == EINTR);
   if (received > 0) {
     return static_cast<long>(received);
   }
@@ -277,23 +369,28 @@ int NetworkManager::sendQueued() {
   const int step = GameManager::getInstance().getStepCount();
   int sum = 0;
   for (std::size_t index = 0; index < m_sock.size();) {
-    bool closed = false;
-    while (!m_queue[index].empty() && m_queue[index].front().step <= step) {
+    const std::size_t before = m_sock.size();
+    // What an earlier step could not write goes first.
+    if (!m_unsent[index].empty()) {
+      sum += writeUnsent(static_cast<int>(index));
+    }
+    while (m_sock.size() == before && !m_queue[index].empty() && m_queue[index].front().step <= step) {
       const Message message = std::move(m_queue[index].front());
       m_queue[index].pop_front();
-      const std::size_t before = m_sock.size();
       sum += send(message.bytes.data(), message.bytes.size(), static_cast<int>(index));
-      // A failed send may have closed this connection: the next one is here now.
-      if (m_sock.size() < before) {
-        closed = true;
-        break;
-      }
     }
-    if (!closed) {
+    // A failed send may have closed this connection: the next one is here now.
+    if (m_sock.size() == before) {
       index++;
     }
   }
   return sum;
+}
+
+int NetworkManager::getUnsentBytes(int index) const {
+  return index >= 0 && index < static_cast<int>(m_unsent.size())
+             ? static_cast<int>(m_unsent[static_cast<std::size_t>(index)].size())
+             : 0;
 }
 
 int NetworkManager::close(int index) {
@@ -312,6 +409,7 @@ int NetworkManager::close(int index) {
   m_sock.erase(m_sock.begin() + first, m_sock.begin() + last);
   m_value.erase(m_value.begin() + first, m_value.begin() + last);
   m_queue.erase(m_queue.begin() + first, m_queue.begin() + last);
+  m_unsent.erase(m_unsent.begin() + first, m_unsent.begin() + last);
 
   int result = 0;
   for (std::size_t i = 0; i < closing.size(); i++) {

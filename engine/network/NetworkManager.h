@@ -12,6 +12,11 @@ namespace ob {
 
 /// The port listened on and connected to when none is given.
 inline const std::string DEFAULT_PORT = "9876";
+/// How long connect waits for a host to answer, in milliseconds.
+inline constexpr int CONNECT_TIMEOUT_MS = 3000;
+/// Bytes a connection may keep waiting for a peer that reads slowly; a send
+/// that would keep more closes the connection.
+inline constexpr std::size_t MAX_UNSENT_BYTES = 16 * 1024 * 1024;
 
 /// The engine's socket manager: stream connections, accepted as a server or
 /// opened as a client, each named by its index, with a queue of messages due
@@ -27,13 +32,15 @@ class NetworkManager : public Manager {
   int startUp() override;
   void shutDown() override;
 
-  /// Listens on the port, without blocking; 0, or -1 when it cannot.
+  /// Listens on the port on every interface, without blocking (IPv6 and
+  /// IPv4, or IPv4 alone where the system has no IPv6); 0, or -1.
   int setServer(const std::string& port = DEFAULT_PORT);
   /// Whether it listens.
   bool isServer() const;
   /// The port listened on (useful after asking for port "0"); -1 when none.
   int getServerPort() const;
-  /// Connects to a server; the new connection's index, or -1.
+  /// Connects to a server, waiting at most CONNECT_TIMEOUT_MS for it to
+  /// answer; the new connection's index, or -1.
   int connect(const std::string& host, const std::string& port = DEFAULT_PORT);
 
   /// -1: is there any connection at all.
@@ -41,15 +48,20 @@ class NetworkManager : public Manager {
   /// The new connection's index; -1 when nobody was waiting (or at the
   /// maximum), -2 on error.
   int accept();
-  /// 0 when every byte went, -1 otherwise. A peer that has gone is closed.
+  /// Sends the bytes in order after anything still waiting on the
+  /// connection: what the socket does not take now waits and goes on later
+  /// steps (sendQueued), up to MAX_UNSENT_BYTES. 0 when every byte went or
+  /// waits; -1 when the peer has gone or the limit is passed (the connection
+  /// is then closed).
   int send(const void* p_buffer, std::size_t bytes, int index);
-  /// Bytes read without waiting; 0 when nothing has arrived, -1 when the peer
-  /// has gone (the connection is then closed) or on error.
+  /// Bytes read without waiting; 0 when nothing has arrived (or there is no
+  /// room to read into), -1 when the peer has gone (the connection is then
+  /// closed) or on error.
   long receive(void* p_buffer, std::size_t bytes, int index);
   /// Keeps a copy of the bytes, to be sent from the given step on.
   int queueMessage(const void* p_buffer, std::size_t bytes, int index, int step);
-  /// Sends the queued messages that are due, connection by connection; the
-  /// sum of the sends' results.
+  /// Writes what earlier steps could not, then sends the queued messages
+  /// that are due, connection by connection; the sum of the sends' results.
   int sendQueued();
   /// -1 closes them all; later connections move down to fill the gap.
   int close(int index = -1);
@@ -62,6 +74,8 @@ class NetworkManager : public Manager {
   int getNumConnections() const;
   /// Messages queued on the connection and not yet sent.
   int getQueueLength(int index) const;
+  /// Bytes sent on the connection that wait for the socket to take them.
+  int getUnsentBytes(int index) const;
 
  private:
   struct Message {
@@ -73,12 +87,14 @@ class NetworkManager : public Manager {
 
   void logError(const char* message, int error) const;
   int addConnection(int sock);
+  int writeUnsent(int index);
 
   int m_listen_sock;
   int m_max_connections;
   std::vector<int> m_sock;
   std::vector<int> m_value;
   std::vector<std::deque<Message>> m_queue;
+  std::vector<std::string> m_unsent;
 };
 
 }  // namespace ob

@@ -11,6 +11,9 @@ namespace ob {
 
 namespace {
 
+// As many cells as the collision grid allows a world.
+constexpr float MAX_SEARCH_CELLS = 1 << 26;
+
 Vector positionOf(const Cell& cell) {
   return Vector(static_cast<float>(cell.x), static_cast<float>(cell.y));
 }
@@ -38,10 +41,15 @@ PathFind::PathFind(Object* p_mover, const Cell& start, const Cell& target, Objec
       m_found(false) {
   // Nothing is known yet: the first look fills in what the world holds.
   m_revision = WorldManager::getInstance().getSceneGraph().getRevision() - 1;
+  // A world too large to search cell by cell gets no search at all.
   const Box boundary = WorldManager::getInstance().getBoundary();
-  m_num_cols = static_cast<int>(boundary.getHorizontal());
-  m_num_rows = static_cast<int>(boundary.getVertical());
-  if (m_num_cols > 0 && m_num_rows > 0) {
+  auto cells = [](float extent) {
+    return extent >= 1.0f && extent <= MAX_SEARCH_CELLS ? static_cast<int>(extent) : 0;
+  };
+  m_num_cols = cells(boundary.getHorizontal());
+  m_num_rows = cells(boundary.getVertical());
+  if (m_num_cols > 0 && m_num_rows > 0 &&
+      static_cast<std::int64_t>(m_num_cols) * m_num_rows <= static_cast<std::int64_t>(MAX_SEARCH_CELLS)) {
     m_nodes.resize(static_cast<std::size_t>(m_num_cols) * static_cast<std::size_t>(m_num_rows));
     m_blocked.assign(static_cast<std::size_t>(m_num_cols + 2) * static_cast<std::size_t>(m_num_rows + 2), -1);
   }

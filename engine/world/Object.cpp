@@ -1,5 +1,7 @@
 #include "world/Object.h"
 
+#include <climits>
+
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "events/EventKeyboard.h"
@@ -20,8 +22,21 @@ namespace ob {
 
 namespace {
 
-// Ids are never reused in a run.
+// Ids are never reused in a run, until they run out: records may carry any
+// id, and the largest one stays the last.
 int g_next_id = 1;
+
+int takeNextId() {
+  const int id = g_next_id;
+  if (g_next_id < INT_MAX) {
+    g_next_id++;
+  }
+  return id;
+}
+
+// Event types one record may bring that no manager has yet: an object read
+// from outside cannot fill a manager's table of types.
+constexpr int MAX_NEW_RECORD_EVENTS = 10;
 
 // The manager that delivers events of this type.
 Manager& managerFor(const std::string& event_type) {
@@ -57,7 +72,7 @@ std::string solidnessToString(Solidness solidness) {
 }
 
 Object::Object()
-    : m_id(g_next_id++),
+    : m_id(takeNextId()),
       m_type("(Undefined)"),
       m_is_active(true),
       m_is_visible(true),
@@ -507,7 +522,7 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
     if (stream.good() && id != m_id) {
       m_id = id;
       if (id >= g_next_id) {
-        g_next_id = id + 1;
+        g_next_id = id < INT_MAX ? id + 1 : INT_MAX;
       }
     }
     log.writeLog(25, "\tID: %d", m_id);
@@ -538,12 +553,18 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
     std::int32_t count = 0;
     readInt(stream, count);
     log.writeLog(25, "\tEVENTS: %d", count);
+    int new_types = 0;
     for (std::int32_t i = 0; i < count && stream.good(); i++) {
       std::string name;
       if (readString(stream, name, "Object::deserialize()") != 0 || !stream.good()) {
         continue;
       }
       log.writeLog(25, "\t\tsize %d", static_cast<int>(name.size()));
+      if (!managerFor(name).hasEventType(name) && ++new_types > MAX_NEW_RECORD_EVENTS) {
+        log.writeLog("Object::deserialize(): Warning! More than %d new event types in a record: '%s' ignored.",
+                     MAX_NEW_RECORD_EVENTS, name.c_str());
+        continue;
+      }
       if (registerInterest(name) != 0) {
         log.writeLog("Object::deserialize(): Error! Register interest: %s", name.c_str());
       }

@@ -95,6 +95,18 @@ const std::vector<ConfigCase> CASES = {
      ""},
     {"UnknownKeysIgnored", "colour_depth:9,random_seed:7",
      [](const ob::Config& c) { EXPECT_EQ(c.getRandomSeed(), 7); }, ""},
+    // A glyph size comes from the scale: only a number of sense is taken.
+    {"FontScaleNotANumber", "font_scale:nan",
+     [](const ob::Config& c) { EXPECT_FLOAT_EQ(c.getFontScale(), 2.0f); },
+     "loadConfig(): Unsupported font scale 'nan'"},
+    {"FontScaleNegative", "font_scale:-1",
+     [](const ob::Config& c) { EXPECT_FLOAT_EQ(c.getFontScale(), 2.0f); },
+     "loadConfig(): Unsupported font scale '-1'"},
+    {"FontScaleHuge", "font_scale:1e30",
+     [](const ob::Config& c) { EXPECT_FLOAT_EQ(c.getFontScale(), 2.0f); },
+     "loadConfig(): Unsupported font scale '1e30'"},
+    {"FontScaleLettersGiveZero", "font_scale:big",
+     [](const ob::Config& c) { EXPECT_FLOAT_EQ(c.getFontScale(), 0.0f); }, ""},
 };
 
 class ConfigFileTest : public ::testing::TestWithParam<ConfigCase> {};

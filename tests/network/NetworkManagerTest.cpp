@@ -1,9 +1,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,13 +42,13 @@ class Peer {
       m_sock = -1;
     }
   }
-  // What arrives until `bytes` have come (or 30 seconds have passed).
-  std::string read(std::size_t bytes) {
+  // What arrives until `bytes` have come (or `seconds` have passed).
+  std::string read(std::size_t bytes, double seconds = 30) {
     std::string text;
     obtest::waitFor([&] {
       drain(text);
       return text.size() >= bytes;
-    });
+    }, seconds);
     return text;
   }
   // What has arrived by now, after a moment for anything in flight.
@@ -157,15 +159,123 @@ TEST_F(NetworkTest, Send_ToNoConnectionRefused) {
   EXPECT_TRUE(obtest::logHasLine("NetworkManager::isConnected(): Warning! Sock less than -1."));
 }
 
-TEST_F(NetworkTest, Send_MoreThanTheSocketTakesIsReportedPartial) {
+TEST_F(NetworkTest, Send_MoreThanMayWaitForAPeerThatNeverReads_ClosesTheConnection) {
   Peer peer(port);
   ASSERT_EQ(acceptOne(), 0);
-  // The peer never reads: the socket's buffers fill and the rest is dropped.
+  // The peer never reads: the socket's buffers fill, and the rest may not wait.
   const std::vector<char> flood(64 * 1024 * 1024, 'x');
   EXPECT_EQ(network().send(flood.data(), flood.size(), 0), -1);
-  const std::string log = obtest::logText();
-  EXPECT_NE(log.find("NetworkManager::send(): Warning! "), std::string::npos);
-  EXPECT_NE(log.find(" of 67108864 bytes sent."), std::string::npos);
+  EXPECT_TRUE(obtest::logHasLine("NetworkManager::send(): Error! Socket 0 would have 67108864 bytes "
+                                 "waiting, more than 16777216: closing it."));
+  EXPECT_FALSE(network().isConnected(-1));
+  EXPECT_EQ(heard().back(), (std::pair<int, int>{2, 0}));
+}
+
+// The peer reads nothing for a while, then slowly: what the socket cannot
+// take waits, and every byte of every message arrives, in order.
+TEST_F(NetworkTest, SlowReader_GetsEveryByteOfEveryMessageInOrder) {
+  constexpr int MESSAGES = 200;
+  constexpr std::size_t SIZE = 64 * 1024;
+  Peer peer(port);
+  ASSERT_EQ(acceptOne(), 0);
+  std::string received;
+  std::thread reader([&peer, &received] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    received = peer.read(MESSAGES * SIZE, 120);
+  });
+  bool waited = false;
+  for (int i = 0; i < MESSAGES; i++) {
+    const std::string message(SIZE, static_cast<char>('A' + i % 26));
+    ASSERT_EQ(network().send(message.data(), message.size(), 0), 0) << "message " << i;
+    waited = waited || network().getUnsentBytes(0) > 0;
+  }
+  EXPECT_TRUE(waited) << "the socket took everything at once: nothing was tested";
+  // The game loop writes what waits, step after step.
+  EXPECT_TRUE(obtest::waitFor([] {
+    network().sendQueued();
+    return network().getUnsentBytes(0) == 0;
+  }, 120));
+  reader.join();
+  ASSERT_EQ(received.size(), MESSAGES * SIZE);
+  for (int i = 0; i < MESSAGES; i++) {
+    ASSERT_EQ(received.substr(static_cast<std::size_t>(i) * SIZE, SIZE),
+              std::string(SIZE, static_cast<char>('A' + i % 26)))
+        << "message " << i;
+  }
+  EXPECT_EQ(obtest::logText().find("Warning"), std::string::npos);
+}
+
+TEST_F(NetworkTest, ZeroByteReceive_KeepsTheConnection) {
+  Peer peer(port);
+  ASSERT_EQ(acceptOne(), 0);
+  char buffer[1];
+  EXPECT_EQ(network().receive(buffer, 0, 0), 0);
+  EXPECT_TRUE(network().isConnected(0));
+  ASSERT_TRUE(peer.write("still here"));
+  EXPECT_EQ(receiveSome(0), "still here");
+}
+
+TEST_F(NetworkTest, ManyPeersAtOnce_AllConnectWhileNobodyAccepts) {
+  // A listen backlog of a few would leave the rest hanging.
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < 40; i++) {
+    peers.push_back(std::make_unique<Peer>(port));
+    ASSERT_TRUE(peers.back()->connected) << "peer " << i;
+  }
+}
+
+// A host that never answers: a listener whose queue is full drops the
+// handshake, as an address that does not exist would.
+TEST_F(NetworkTest, Connect_HostThatNeverAnswers_GivesUpWithinTheTimeLimit) {
+  const int full_listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(full_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(full_listener, 0), 0);
+  socklen_t length = sizeof(address);
+  getsockname(full_listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string full_port = std::to_string(ntohs(address.sin_port));
+  // Fill the queue; nobody accepts.
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; i++) {
+    const int sock = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    fillers.push_back(sock);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(network().connect("127.0.0.1", full_port), -1);
+  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LT(spent.count(), ob::CONNECT_TIMEOUT_MS + 5000);
+  EXPECT_TRUE(obtest::logHasLine("\t110 - Connection timed out")) << obtest::logText();
+  for (int sock : fillers) {
+    ::close(sock);
+  }
+  ::close(full_listener);
+}
+
+TEST_F(NetworkTest, Connect_NoSocketToBeHad_LogsTheRealReason) {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  const rlimit saved = limit;
+  // Every descriptor taken: socket() itself fails.
+  std::vector<int> taken;
+  limit.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  for (int fd = 0; fd != -1;) {
+    fd = dup(0);
+    if (fd != -1) {
+      taken.push_back(fd);
+    }
+  }
+  EXPECT_EQ(network().connect("127.0.0.1", std::to_string(port)), -1);
+  for (int fd : taken) {
+    ::close(fd);
+  }
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_TRUE(obtest::logHasLine("\t24 - Too many open files")) << obtest::logText();
 }
 
 TEST_F(NetworkTest, QueuedMessages_WaitForTheirStepInOrder) {

@@ -8,6 +8,7 @@
 
 #include "core/LogManager.h"
 #include "display/ViewObject.h"
+#include "events/EventView.h"
 #include "network/Serialize.h"
 #include "resources/ResourceManager.h"
 #include "support/Engine.h"
@@ -374,6 +375,89 @@ TEST_F(SerializeTest, Visibility_ChangesOnlyTheAltitudeLists) {
   EXPECT_EQ(obtest::membershipOf(&p), invisible);
   readInto(p, ob::VISIBLE, true);
   EXPECT_EQ(obtest::membershipOf(&p), obtest::everywhere(4));
+}
+
+}  // namespace
+
+namespace {
+
+// Records from outside may carry any number: none of it may overflow.
+TEST_F(SerializeTest, LargestIds_NewObjectsStillGetIdsWithoutOverflow) {
+  for (const std::int32_t id : {std::numeric_limits<std::int32_t>::max() - 1,
+                                std::numeric_limits<std::int32_t>::max()}) {
+    ob::Object o;
+    std::stringstream stream = newStream();
+    ob::writeInt(stream, 0x1);
+    ob::writeInt(stream, id);
+    ASSERT_EQ(o.deserialize(stream), 0);
+    EXPECT_EQ(o.getId(), id);
+    ob::Object next;
+    ob::Object after;
+    EXPECT_EQ(next.getId(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(after.getId(), std::numeric_limits<std::int32_t>::max());
+  }
+}
+
+TEST_F(SerializeTest, AnimationCountersAtTheirLargest_DrawWithoutOverflow) {
+  for (const bool index : {false, true}) {
+    auto* p_o = new ob::Object;
+    std::stringstream stream = newStream();
+    ob::writeInt(stream, static_cast<std::int32_t>(ob::attributeBit(ob::ANIMATION)));
+    ob::writeString(stream, "thing");
+    ob::writeInt(stream, index ? std::numeric_limits<std::int32_t>::max() : 0);
+    ob::writeInt(stream, index ? 3 : std::numeric_limits<std::int32_t>::max());
+    ob::writeInt(stream, ob::NONE);
+    ASSERT_EQ(p_o->deserialize(stream), 0);
+    // The fixture sprite: 2 frames, slowdown 4.
+    for (int draw = 0; draw < 3; draw++) {
+      p_o->draw();
+    }
+    EXPECT_EQ(p_o->getAnimation().getIndex(), index ? 0 : 1);
+    ob::WorldManager::getInstance().markForDelete(p_o);
+  }
+}
+
+TEST_F(SerializeTest, ViewValueAtItsLargest_AddsUpWithoutOverflow) {
+  ob::ViewObject view;
+  view.setViewString("Points");
+  view.setValue(std::numeric_limits<int>::max() - 1);
+  const ob::EventView add("Points", 5, true);
+  view.eventHandler(&add);
+  EXPECT_EQ(view.getValue(), std::numeric_limits<int>::max());
+  const ob::EventView take("Points", std::numeric_limits<int>::min(), true);
+  view.eventHandler(&take);
+  view.eventHandler(&take);
+  EXPECT_EQ(view.getValue(), std::numeric_limits<int>::min());
+}
+
+TEST_F(SerializeTest, RecordWithAHundredMadeUpEvents_RegistersTenAndLeavesRoomForOthers) {
+  auto* p_flooder = new ob::Object;
+  std::stringstream stream = newStream();
+  ob::writeInt(stream, static_cast<std::int32_t>(ob::attributeBit(ob::EVENTS)));
+  ob::writeInt(stream, 100);
+  for (int i = 0; i < 100; i++) {
+    ob::writeString(stream, "made-up-" + std::to_string(i));
+  }
+  ASSERT_EQ(p_flooder->deserialize(stream), 0);
+  EXPECT_EQ(p_flooder->getEventCount(), 10);
+  EXPECT_TRUE(obtest::logHasLine(
+      "Object::deserialize(): Warning! More than 10 new event types in a record: 'made-up-10' ignored."));
+  // Event types the world already knows are not counted.
+  ob::Object other;
+  EXPECT_EQ(other.registerInterest("my-own-event"), 0);
+  std::stringstream known = newStream();
+  ob::writeInt(known, static_cast<std::int32_t>(ob::attributeBit(ob::EVENTS)));
+  ob::writeInt(known, 12);
+  for (int i = 0; i < 10; i++) {
+    ob::writeString(known, "made-up-" + std::to_string(i));
+  }
+  ob::writeString(known, "my-own-event");
+  ob::writeString(known, "ob-view");
+  auto* p_copy = new ob::Object;
+  ASSERT_EQ(p_copy->deserialize(known), 0);
+  EXPECT_EQ(p_copy->getEventCount(), 12);
+  ob::WorldManager::getInstance().markForDelete(p_flooder);
+  ob::WorldManager::getInstance().markForDelete(p_copy);
 }
 
 }  // namespace
