@@ -1,6 +1,6 @@
 # Every stage sets up what it needs: natively where CMake finds SFML 3,
 # otherwise in a Debian unstable build root (see README).
-.PHONY: test run bench docs shots clean
+.PHONY: test run bench docs shots fuzz clean
 
 test:
 	tools/dev.sh test
@@ -16,6 +16,9 @@ docs:
 
 shots:
 	tools/dev.sh shots
+
+fuzz:
+	tools/dev.sh fuzz
 
 clean:
 	rm -rf build

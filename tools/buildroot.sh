@@ -11,7 +11,7 @@ set -eu
 
 PACKAGES="g++ cmake make pkg-config libsfml-dev libgtest-dev libgmock-dev \
 libx11-dev libgl1-mesa-dri xvfb xauth xdotool \
-fonts-dejavu-core netbase tzdata doxygen"
+fonts-dejavu-core netbase tzdata doxygen clang libclang-rt-dev"
 # Bump when configure_root changes, so existing roots are configured again.
 SETUP_VERSION=2
 

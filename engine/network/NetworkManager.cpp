@@ -224,6 +224,17 @@ int NetworkManager::connect(const std::string& host, const std::string& port) {
   return addConnection(sock);
 }
 
+int NetworkManager::adopt(int sock) {
+  int type = 0;
+  socklen_t length = sizeof(type);
+  if (sock < 0 || getsockopt(sock, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM ||
+      !setNonBlocking(sock)) {
+    LogManager::getInstance().writeLog("NetworkManager::adopt(): Error! %d is no stream socket to adopt.", sock);
+    return -1;
+  }
+  return addConnection(sock);
+}
+
 int NetworkManager::addConnection(int sock) {
   m_sock.push_back(sock);
   m_value.push_back(0);

@@ -43,6 +43,11 @@ class NetworkManager : public Manager {
   /// answer; the new connection's index, or -1.
   int connect(const std::string& host, const std::string& port = DEFAULT_PORT);
 
+  /// Takes over a connected stream socket made elsewhere (one end of a
+  /// socket pair, say) as a new connection, which closes it in the end; the
+  /// connection's index, or -1 for a descriptor that is no stream socket.
+  int adopt(int sock);
+
   /// -1: is there any connection at all.
   bool isConnected(int index = -1) const;
   /// The new connection's index; -1 when nobody was waiting (or at the

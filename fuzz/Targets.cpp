@@ -1,0 +1,180 @@
+#include "Targets.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/Config.h"
+#include "display/Sprite.h"
+#include "display/ViewObject.h"
+#include "events/EventView.h"
+#include "network/NetworkManager.h"
+#include "resources/ResourceManager.h"
+#include "world/Object.h"
+#include "world/WorldManager.h"
+
+namespace obfuzz {
+
+namespace {
+
+std::string text(const std::uint8_t* p_data, std::size_t size) {
+  return std::string(reinterpret_cast<const char*>(p_data), size);
+}
+
+// A sprite records may name, so their animations find one.
+void loadKnownSprite() {
+  static const bool loaded = [] {
+    const std::string path = "/tmp/orbane-fuzz-sprite-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << "2\n3\n1\n1\ngreen\nabc\ndef\n";
+    const bool ok = ob::ResourceManager::getInstance().loadSprite(path, "thing") == 0;
+    std::remove(path.c_str());
+    return ok;
+  }();
+  (void)loaded;
+}
+
+// What a game does with an object after reading it: steps, draws, writes it
+// out again; then the world deletes it.
+void useAndDelete(ob::Object* p_o) {
+  ob::WorldManager& world = ob::WorldManager::getInstance();
+  for (int step = 0; step < 3; step++) {
+    world.update();
+    p_o->draw();
+  }
+  std::stringstream out(std::ios::in | std::ios::out | std::ios::binary);
+  p_o->serialize(out, 0);
+  ob::Object copy;
+  copy.deserialize(out);
+  world.removeObject(&copy);
+  world.markForDelete(p_o);
+  world.update();
+}
+
+}  // namespace
+
+int fuzzConfig(const std::uint8_t* p_data, std::size_t size) {
+  startEngineOnce();
+  // An empty text would read the configuration file instead.
+  if (size == 0) {
+    return 0;
+  }
+  ob::Config& config = ob::Config::getInstance();
+  config.loadConfig(text(p_data, size));
+  config.writeSettings();
+  return 0;
+}
+
+int fuzzSpriteReader(const std::uint8_t* p_data, std::size_t size) {
+  startEngineOnce();
+  if (size == 0) {
+    return 0;
+  }
+  ob::ResourceManager& resources = ob::ResourceManager::getInstance();
+  std::istringstream file(text(p_data + 1, size - 1));
+  resources.getSpriteReader().resetLine();
+  const std::unique_ptr<ob::Sprite> p_sprite(p_data[0] == 'r' ? resources.loadRobustSprite(file)
+                                                               : resources.loadSimpleSprite(file));
+  if (p_sprite) {
+    for (int frame = 0; frame < p_sprite->getFrameCount(); frame++) {
+      p_sprite->draw(frame, ob::Vector(10, 10), p_sprite->getTransparency(), ob::BOTH);
+    }
+  }
+  return 0;
+}
+
+int fuzzLoadSprite(const std::uint8_t* p_data, std::size_t size) {
+  startEngineOnce();
+  static const std::string path = "/tmp/orbane-fuzz-load-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(p_data),
+                                              static_cast<std::streamsize>(size));
+  ob::ResourceManager& resources = ob::ResourceManager::getInstance();
+  if (resources.loadSprite(path, "fuzzed") == 0) {
+    ob::Object user;
+    user.setSprite("fuzzed");
+    user.draw();
+    ob::WorldManager::getInstance().removeObject(&user);
+  }
+  // The tables are fixed in size: start them afresh for the next input.
+  resources.shutDown();
+  resources.startUp();
+  return 0;
+}
+
+int fuzzObjectRecord(const std::uint8_t* p_data, std::size_t size) {
+  startEngineOnce();
+  loadKnownSprite();
+  std::stringstream record(text(p_data, size), std::ios::in | std::ios::out | std::ios::binary);
+  auto* p_o = new ob::Object;
+  p_o->deserialize(record);
+  useAndDelete(p_o);
+  return 0;
+}
+
+int fuzzViewObjectRecord(const std::uint8_t* p_data, std::size_t size) {
+  startEngineOnce();
+  loadKnownSprite();
+  std::stringstream record(text(p_data, size), std::ios::in | std::ios::out | std::ios::binary);
+  auto* p_view = new ob::ViewObject;
+  p_view->deserialize(record);
+  const ob::EventView add(p_view->getViewString(), 5, true);
+  ob::WorldManager::getInstance().onEvent(&add);
+  p_view->getText();
+  useAndDelete(p_view);
+  return 0;
+}
+
+// The input: a first byte of options, then what the peer sends. The options
+// say whether the peer hangs up after sending, and the size of each read.
+int fuzzNetworkReceive(const std::uint8_t* p_data, std::size_t size) {
+  startEngineOnce();
+  if (size == 0) {
+    return 0;
+  }
+  const std::uint8_t options = p_data[0];
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+    return 0;
+  }
+  ob::NetworkManager& network = ob::NetworkManager::getInstance();
+  const int index = network.adopt(pair[0]);
+  if (index < 0) {
+    ::close(pair[0]);
+    ::close(pair[1]);
+    return 0;
+  }
+  const std::string sent = text(p_data + 1, size - 1);
+  // A socket pair holds far more than any input: one write sends it all.
+  [[maybe_unused]] const ssize_t written = ::send(pair[1], sent.data(), sent.size(), MSG_NOSIGNAL);
+  if ((options & 1) != 0) {
+    ::close(pair[1]);
+    pair[1] = -1;
+  }
+  std::string received;
+  char buffer[512];
+  const std::size_t read_size = static_cast<std::size_t>(options >> 1) % sizeof(buffer);
+  for (int reads = 0; reads < 4096 && network.isConnected(index); reads++) {
+    const long got = network.receive(buffer, read_size, index);
+    if (got < 0 || (got == 0 && (read_size == 0 || received.size() == sent.size()))) {
+      break;
+    }
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+  // What arrived is what was sent, in order, however it was read.
+  if (sent.compare(0, received.size(), received) != 0) {
+    std::abort();
+  }
+  if (network.isConnected(index)) {
+    network.close(index);
+  }
+  if (pair[1] != -1) {
+    ::close(pair[1]);
+  }
+  return 0;
+}
+
+}  // namespace obfuzz
