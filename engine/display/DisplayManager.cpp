@@ -149,8 +149,8 @@ int DisplayManager::startUp() {
   const float width = cellWidth();
   const float height = cellHeight();
   // Cells of any configured size: the glyph size is kept to what fonts draw.
-  const double size = static_cast<double>(config.getFontScale()) * std::min(width, height);
-  m_character_size = size > 0 ? static_cast<unsigned>(std::min(size, 4096.0)) : 0;
+  const float size = config.getFontScale() * std::min(width, height);
+  m_character_size = size > 0 ? static_cast<unsigned>(std::min(size, 4096.0f)) : 0;
   m_p_batch->known.reset();
   m_p_batch->vertices.clear();
   m_window_background_color = config.getWindowBackgroundColor();
