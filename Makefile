@@ -1,6 +1,6 @@
 # Every stage sets up what it needs: natively where CMake finds SFML 3,
 # otherwise in a Debian unstable build root (see README).
-.PHONY: test run bench docs shots fuzz clean
+.PHONY: test run bench docs shots fuzz session clean
 
 test:
 	tools/dev.sh test
@@ -19,6 +19,9 @@ shots:
 
 fuzz:
 	tools/dev.sh fuzz
+
+session:
+	tools/dev.sh session
 
 clean:
 	rm -rf build

@@ -44,6 +44,7 @@ void stopMusic() {
 
 Hook::Hook()
     : m_lives(LIVES),
+      m_points(0),
       m_game_over(false),
       m_quit(false),
       m_reset_done(false),
@@ -161,6 +162,7 @@ void Hook::score() {
     playSound("point");
     const ob::EventView points("Points", 5, true);
     world().onEvent(&points);
+    m_points += 5;
     // Out of the world at once; its storage goes at the end of this step.
     world().removeObject(p_fish);
     world().markForDelete(p_fish);
@@ -176,6 +178,8 @@ void Hook::returnToTitle() {
   }
   m_quit = true;
   m_reset_done = true;
+  ob::LogManager::getInstance().writeLog("Hook: back to the title with %d points and %d lives", m_points,
+                                         m_lives);
   stopMusic();
   markAllForDelete("Fish");
   const ob::ObjectList cans = world().objectsOfType("Junk");

@@ -29,6 +29,8 @@ class Hook : public ob::Object {
   void returnToTitle();
 
   int m_lives;
+  // What the score display shows, for the log's last word on a game.
+  int m_points;
   bool m_game_over;
   bool m_quit;
   bool m_reset_done;

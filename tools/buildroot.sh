@@ -110,7 +110,8 @@ in_root() {
     # Through env: sudo would drop these.
     as_root env DISPLAY="${DISPLAY:-}" XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" \
         ORBANE_CONFIG="${ORBANE_CONFIG:-}" ORBANE_LOG="${ORBANE_LOG:-}" \
-        ORBANE_LOG_LEVEL="${ORBANE_LOG_LEVEL:-}" JOBS="${JOBS:-2}" \
+        ORBANE_LOG_LEVEL="${ORBANE_LOG_LEVEL:-}" ORBANE_RECORD="${ORBANE_RECORD:-}" \
+        ORBANE_REPLAY="${ORBANE_REPLAY:-}" JOBS="${JOBS:-2}" \
         TERM="${TERM:-dumb}" PWD="$PWD" \
         unshare --mount --uts --propagation private sh -c '
         set -e
@@ -137,7 +138,7 @@ in_root() {
             HOME=/root LANG=C.UTF-8 TERM="$TERM" \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             ORBANE_IN_ROOT=1 JOBS="$JOBS" ORBANE_CONFIG="$ORBANE_CONFIG" ORBANE_LOG="$ORBANE_LOG" \
-            ORBANE_LOG_LEVEL="$ORBANE_LOG_LEVEL" \
+            ORBANE_LOG_LEVEL="$ORBANE_LOG_LEVEL" ORBANE_RECORD="$ORBANE_RECORD" ORBANE_REPLAY="$ORBANE_REPLAY" \
             DISPLAY="$DISPLAY" XAUTHORITY="$xauthority" \
             "$checkout/tools/in-root.sh" "$PWD" "$@"
     ' orbane-root "$ROOT" "$CHECKOUT" "$@"

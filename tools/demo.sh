@@ -1,10 +1,10 @@
 #!/bin/sh
 # A scripted game on the current (virtual) display, with real X input, that
 # follows what the window shows rather than the clock: the splash, the title,
-# a game in which the hook goes after a fish, catches and scores it, the
-# title again, quit. Each screen's screenshot lands in the game folder, named
-# for the screen. Exits with the game's code, or 1 naming the stage that was
-# not reached in time.
+# a game in which the hook goes after a fish, catches and scores it, then
+# runs into a tin can, the title again, quit. Each screen's screenshot lands
+# in the game folder, named for the screen. Exits with the game's code, or 1
+# naming the stage that was not reached in time.
 #   tools/demo.sh GAME_FOLDER
 set -u
 game_dir=$(cd "$1" && pwd)
@@ -23,6 +23,7 @@ eye() { "$tools_bin/fisheye" "$title" "$columns" "$rows" "$@" 2>/dev/null; }
 showing() { [ "$(eye state)" = "$1" ]; }
 running() { kill -0 "$game" 2>/dev/null; }
 caught() { grep -q "Hook: caught a fish" "$log" 2>/dev/null; }
+hit() { grep -q "Hook: hit junk" "$log" 2>/dev/null; }
 
 fail() {
     echo "Demo: $1 not reached within $2 seconds; see $log" >&2
@@ -105,9 +106,18 @@ score() {
 until_or 60 "a changed score" score
 shoot 5-scored
 
+# Now into the way of a tin can, until one costs a life.
+follow_can() {
+    hit && return 0
+    row=$(eye can-row) && point_at_row "$row"
+    return 1
+}
+until_or 300 "a tin can hit" follow_can
+shoot 6-can-hit
+
 xdotool key q
 until_or 60 "the title screen after the game" showing title
-shoot 6-title-again
+shoot 7-title-again
 
 xdotool key q
 ended() { ! running; }

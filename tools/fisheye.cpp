@@ -2,6 +2,7 @@
 //   fisheye WINDOW_NAME COLUMNS ROWS state     splash, title, game or blank
 //   fisheye WINDOW_NAME COLUMNS ROWS fish-row  the row of the fish about to
 //                                              reach the hook (exit 1: none)
+//   fisheye WINDOW_NAME COLUMNS ROWS can-row   the same for the tin cans
 //   fisheye WINDOW_NAME COLUMNS ROWS points    a checksum of the score display
 // Exit 2 on bad arguments, 3 when the window cannot be read.
 #include <cstdio>
@@ -61,16 +62,16 @@ const char* screenState(const Grid& grid) {
   return "blank";
 }
 
-// Fish are yellow; the hook hangs at the middle. The fish furthest right of
-// those left of it, below the waterline and above the seaweed.
-int fishRow(const Grid& grid) {
+// Fish are yellow, cans red; the hook hangs at the middle. The one furthest
+// right of those left of it, below the waterline and above the seaweed.
+int rowOfNext(const Grid& grid, sf::Color color) {
   const sf::Vector2u size = grid.image.getSize();
   const unsigned middle = size.x / 2;
   unsigned best_x = 0;
   unsigned best_y = 0;
   for (unsigned y = grid.top(5); y < grid.top(grid.rows - 2); y++) {
     for (unsigned x = 0; x < middle; x++) {
-      if (grid.image.getPixel({x, y}) == sf::Color::Yellow && x >= best_x) {
+      if (grid.image.getPixel({x, y}) == color && x >= best_x) {
         best_x = x;
         best_y = y;
       }
@@ -95,7 +96,7 @@ unsigned long pointsChecksum(const Grid& grid) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: %s WINDOW_NAME COLUMNS ROWS state|fish-row|points\n", argv[0]);
+    std::fprintf(stderr, "usage: %s WINDOW_NAME COLUMNS ROWS state|fish-row|can-row|points\n", argv[0]);
     return 2;
   }
   const unsigned columns = static_cast<unsigned>(std::atoi(argv[2]));
@@ -112,8 +113,8 @@ int main(int argc, char** argv) {
   const Grid grid{*image, columns, rows};
   if (command == "state") {
     std::printf("%s\n", screenState(grid));
-  } else if (command == "fish-row") {
-    const int row = fishRow(grid);
+  } else if (command == "fish-row" || command == "can-row") {
+    const int row = rowOfNext(grid, command == "fish-row" ? sf::Color::Yellow : sf::Color::Red);
     if (row < 0) {
       return 1;
     }

@@ -6,6 +6,7 @@
 #   docs    the engine's reference with Doxygen; undocumented members fail it
 #   shots   the examples' screenshots for the README
 #   fuzz    the fuzz targets with clang, each run for FUZZ_SECONDS (60)
+#   session the fishing game's recorded session that the tests replay
 set -eu
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
@@ -37,13 +38,16 @@ case "${1:-}" in
     shots)
         exec tools/example-shots.sh
         ;;
+    session)
+        exec tools/record-session.sh
+        ;;
     fuzz)
         configure build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DORBANE_FUZZ=ON -DORBANE_TESTS=OFF \
             -DORBANE_GAME=OFF -DORBANE_TOOLS=OFF
         exec tools/fuzz.sh build/fuzz
         ;;
     *)
-        echo "usage: $0 test|run|bench|docs|shots|fuzz" >&2
+        echo "usage: $0 test|run|bench|docs|shots|fuzz|session" >&2
         exit 2
         ;;
 esac

@@ -75,7 +75,9 @@ Config::Config()
       m_grid_width(20),
       m_grid_height(8),
       m_signals(true),
-      m_log_level(0) {}
+      m_log_level(0),
+      m_real_time(true),
+      m_reload_sprites(false) {}
 
 Config& Config::getInstance() {
   static Config config;
@@ -251,10 +253,52 @@ void Config::loadConfig(std::string text) {
   setInt("quadtree_threshold", m_quadtree_threshold);
   setBool("signals", m_signals);
   setInt("log_level", m_log_level);
+  setString("record", m_record_file);
+  setString("replay", m_replay_file);
+  setBool("real_time", m_real_time);
+  setBool("reload_sprites", m_reload_sprites);
   // The environment wins over the file, as "ORBANE_LOG" does for the log file.
-  if (const char* p_level = std::getenv("ORBANE_LOG_LEVEL"); p_level != nullptr && *p_level != '\0') {
-    m_log_level = toInt(p_level);
-  }
+  auto fromEnvironment = [](const char* name, auto apply) {
+    if (const char* p_value = std::getenv(name); p_value != nullptr && *p_value != '\0') {
+      apply(std::string(p_value));
+    }
+  };
+  fromEnvironment("ORBANE_LOG_LEVEL", [this](const std::string& level) { m_log_level = toInt(level); });
+  fromEnvironment("ORBANE_RECORD", [this](const std::string& file) { m_record_file = file; });
+  fromEnvironment("ORBANE_REPLAY", [this](const std::string& file) { m_replay_file = file; });
+}
+
+std::vector<std::pair<std::string, std::string>> Config::settings() const {
+  auto number = [](auto value) { return std::to_string(value); };
+  auto truth = [](bool value) { return std::string(value ? "true" : "false"); };
+  char scale[32];
+  std::snprintf(scale, sizeof(scale), "%g", static_cast<double>(m_font_scale));
+  return {
+      {"window_horizontal_pixels", number(m_window_horizontal_pixels)},
+      {"window_vertical_pixels", number(m_window_vertical_pixels)},
+      {"window_horizontal_chars", number(m_window_horizontal_chars)},
+      {"window_vertical_chars", number(m_window_vertical_chars)},
+      {"window_style", number(m_window_style)},
+      {"window_state", m_window_state != 0 ? "fullscreen" : "default"},
+      {"window_background_color", colorKeyword(m_window_background_color)},
+      {"frame_time", number(m_frame_time)},
+      {"font_scale", scale},
+      {"window_title", m_window_title},
+      {"show_mouse", truth(m_show_mouse)},
+      {"headless", truth(m_headless)},
+      {"font_file", m_font_file},
+      {"logfile", m_logfile},
+      {"random_seed", number(m_random_seed)},
+      {"networking", truth(m_networking)},
+      {"quadtree_threshold", number(m_quadtree_threshold)},
+      {"quadtree_depth", number(m_quadtree_depth)},
+      {"grid_width", number(m_grid_width)},
+      {"grid_height", number(m_grid_height)},
+      {"signals", truth(m_signals)},
+      {"log_level", number(m_log_level)},
+      {"real_time", truth(m_real_time)},
+      {"reload_sprites", truth(m_reload_sprites)},
+  };
 }
 
 void Config::writeSettings() const {
@@ -305,6 +349,10 @@ int Config::getQuadtreeDepth() const { return m_quadtree_depth; }
 int Config::getGridWidth() const { return m_grid_width; }
 int Config::getGridHeight() const { return m_grid_height; }
 int Config::getLogLevel() const { return m_log_level; }
+std::string Config::getRecordFile() const { return m_record_file; }
+std::string Config::getReplayFile() const { return m_replay_file; }
+bool Config::getRealTime() const { return m_real_time; }
+bool Config::getReloadSprites() const { return m_reload_sprites; }
 
 bool Config::getSignals() const { return m_signals; }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/Color.h"
 
@@ -74,6 +76,18 @@ class Config {
   bool getSignals() const;
   /// The log level: `log_level`, or "ORBANE_LOG_LEVEL" when set (0).
   int getLogLevel() const;
+  /// Where to record the run: `record`, or "ORBANE_RECORD" when set; "" for none.
+  std::string getRecordFile() const;
+  /// The recording to replay: `replay`, or "ORBANE_REPLAY" when set; "" for none.
+  std::string getReplayFile() const;
+  /// Whether the game loop sleeps to the end of each frame (`real_time`,
+  /// true); false runs steps one after the other, for fast replays.
+  bool getRealTime() const;
+  /// Whether sprite files changed on disk are read again as the game runs
+  /// (`reload_sprites`, false).
+  bool getReloadSprites() const;
+  /// Every setting, by its key, as text.
+  std::vector<std::pair<std::string, std::string>> settings() const;
 
  private:
   Config();
@@ -100,6 +114,10 @@ class Config {
   int m_grid_height;
   bool m_signals;
   int m_log_level;
+  std::string m_record_file;
+  std::string m_replay_file;
+  bool m_real_time;
+  bool m_reload_sprites;
   std::string m_config_text;
 };
 

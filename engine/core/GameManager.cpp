@@ -78,7 +78,12 @@ const Service SERVICES[] = {
 }  // namespace
 
 GameManager::GameManager()
-    : m_game_over(false), m_frame_time(0), m_step_count(0), m_sleep(systemSleep) {
+    : m_game_over(false),
+      m_frame_time(0),
+      m_step_count(0),
+      m_total_steps(0),
+      m_real_time(true),
+      m_sleep(systemSleep) {
   setType("GameManager");
 }
 
@@ -122,6 +127,8 @@ int GameManager::startUp() {
   log.writeLog(1, "Log Manager started.");
 
   m_frame_time = config.getFrameTime();
+  m_real_time = config.getRealTime();
+  m_total_steps = 0;
   log.writeLog(5, "GameManager::startUp(): frame time is %d milliseconds", m_frame_time);
 
   if (startManagers() != 0) {
@@ -168,13 +175,23 @@ void GameManager::setUpWorld() {
 }
 
 void GameManager::seedRandom() {
+  InputManager& input = InputManager::getInstance();
   int seed = Config::getInstance().getRandomSeed();
-  if (seed == 0) {
+  if (input.isReplaying()) {
+    seed = input.getReplaySeed();
+  } else if (seed == 0) {
     seed = static_cast<int>(static_cast<std::uint32_t>(std::time(nullptr)));
   }
   if (seed != -1) {
     LogManager::getInstance().writeLog(10, "GameManager()::startUp(): srand() seed with %d", seed);
     std::srand(static_cast<unsigned>(seed));
+  }
+  // An unseeded generator runs as if seeded with 1.
+  input.startRecording(seed == -1 ? 1 : seed);
+  // A run that is recorded or replayed searches paths by expansions, not by
+  // the time left in each frame: the same run finds the same paths.
+  if (input.isRecording() || input.isReplaying()) {
+    PathManager::getInstance().setExpansionsPerStep(RECORDED_PATH_EXPANSIONS);
   }
 }
 
@@ -213,6 +230,7 @@ void GameManager::run() {
 
     DisplayManager::getInstance().presentFrame();
     InputManager::getInstance().getInput();
+    ResourceManager::getInstance().reloadChangedSprites();
     WorldManager& world_manager = WorldManager::getInstance();
     world_manager.update();
     world_manager.draw();
@@ -233,7 +251,9 @@ void GameManager::run() {
 
     const std::int64_t elapsed = clock.split();
     const std::int64_t sleep_us = frame_us - elapsed - carry_over;
-    if (sleep_us > 0) {
+    if (!m_real_time) {
+      // Steps back to back: a replay as fast as the machine goes.
+    } else if (sleep_us > 0) {
       const std::int64_t before = clock.split();
       m_sleep(static_cast<int>(sleep_us / 1000));
       const std::int64_t slept = clock.split() - before;
@@ -245,6 +265,7 @@ void GameManager::run() {
                    m_frame_time, static_cast<int>(elapsed / 1000));
     }
     m_step_count++;
+    m_total_steps++;
   } while (!m_game_over);
 
   log.writeLog(1, "GameManager::run(): end of game loop");
@@ -257,6 +278,8 @@ bool GameManager::getGameOver() const { return m_game_over; }
 int GameManager::getFrameTime() const { return m_frame_time; }
 
 int GameManager::getStepCount() const { return m_step_count; }
+
+long GameManager::getTotalSteps() const { return m_total_steps; }
 
 void GameManager::setSleepFunction(SleepFunction sleep) {
   m_sleep = sleep != nullptr ? sleep : systemSleep;

@@ -9,6 +9,8 @@ namespace ob {
 
 /// The engine's version, as the log's banner shows it.
 inline constexpr float ORBANE_VERSION = 4.25f;
+/// Path-search expansions per step while a run is recorded or replayed.
+inline constexpr int RECORDED_PATH_EXPANSIONS = 2000;
 
 /// Starts and stops the other managers and runs the fixed-rate game loop.
 class GameManager : public Manager {
@@ -35,6 +37,8 @@ class GameManager : public Manager {
   int getFrameTime() const;
   /// The current step of the running loop, from 0.
   int getStepCount() const;
+  /// The current step counted over every loop since start-up, from 0.
+  long getTotalSteps() const;
 
   /// Replaces how the loop sleeps at the end of a step.
   void setSleepFunction(SleepFunction sleep);
@@ -49,6 +53,8 @@ class GameManager : public Manager {
   bool m_game_over;
   int m_frame_time;
   int m_step_count;
+  long m_total_steps;
+  bool m_real_time;
   SleepFunction m_sleep;
 };
 

@@ -56,6 +56,8 @@ std::string colorToString(Color color) {
   return isTableColor(color) ? COLORS[color].name : "Unknown color";
 }
 
+std::string colorKeyword(Color color) { return isTableColor(color) ? COLORS[color].keyword : "custom"; }
+
 int colorFromKeyword(const std::string& keyword) {
   for (int i = BLACK; i <= WHITE; i++) {
     if (keyword == COLORS[i].keyword) {

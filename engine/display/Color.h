@@ -34,5 +34,7 @@ std::string colorToString(Color color);
 
 /// The lower-case keyword of a colour file or setting ("yellow"); -1 when none.
 int colorFromKeyword(const std::string& keyword);
+/// The keyword of colours 0 to 7 ("yellow"), "custom" for any other value.
+std::string colorKeyword(Color color);
 
 }  // namespace ob

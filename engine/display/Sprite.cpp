@@ -1,5 +1,7 @@
 #include "display/Sprite.h"
 
+#include <utility>
+
 #include "core/LogManager.h"
 
 namespace ob {
@@ -54,6 +56,17 @@ int Sprite::draw(int index, const Vector& position, char transparency, Transform
     return 0;
   }
   return m_frames[static_cast<std::size_t>(index)].draw(position, m_color, transparency, transform);
+}
+
+void Sprite::takeFramesOf(Sprite& other) {
+  m_width = other.m_width;
+  m_height = other.m_height;
+  m_frame_capacity = other.m_frame_capacity;
+  m_color = other.m_color;
+  m_slowdown = other.m_slowdown;
+  m_transparency = other.m_transparency;
+  m_frames = std::move(other.m_frames);
+  other.m_frames.clear();
 }
 
 }  // namespace ob

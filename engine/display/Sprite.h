@@ -51,6 +51,9 @@ class Sprite {
   /// Frames it has room for.
   int getFrameCapacity() const;
 
+  /// Takes the other sprite's frames and looks (all but the label), as when
+  /// its file is read again.
+  void takeFramesOf(Sprite& other);
   /// Draws one frame in the sprite's colour, centred on the position.
   int draw(int index, const Vector& position, char transparency, Transform transform) const;
 

@@ -4,13 +4,17 @@
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
+#include <algorithm>
+#include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
 #include "events/EventMouse.h"
+#include "input/Recording.h"
 
 namespace ob {
 
@@ -169,7 +173,7 @@ int buttonIndex(sf::Mouse::Button button) {
 
 }  // namespace
 
-InputManager::InputManager() : m_mouse_x(0), m_mouse_y(0) { setType("InputManager"); }
+InputManager::InputManager() : m_mouse_x(0), m_mouse_y(0), m_next_replayed(0) { setType("InputManager"); }
 
 InputManager::~InputManager() = default;
 
@@ -206,13 +210,151 @@ int InputManager::startUp() {
           "InputManager::startUp(): Warning! DisplayManager null. Cannot disable keyboard repeat.");
     }
   }
+  if (openRecordings() != 0) {
+    return -1;
+  }
   Manager::startUp();
   log.writeLog(5, "InputManager::startUp(): successfully started.");
   return 0;
 }
 
+int InputManager::openRecordings() {
+  const LogManager& log = LogManager::getInstance();
+  const Config& config = Config::getInstance();
+  m_p_replay.reset();
+  m_p_record.reset();
+  m_next_replayed = 0;
+  const std::string replay = config.getReplayFile();
+  if (!replay.empty()) {
+    // Only the settings that shape a run must be the recording's.
+    std::vector<std::pair<std::string, std::string>> shaping;
+    for (const auto& setting : config.settings()) {
+      const auto& names = Recording::shapingSettings();
+      if (std::find(names.begin(), names.end(), setting.first) != names.end()) {
+        shaping.push_back(setting);
+      }
+    }
+    m_p_replay = std::make_unique<Recording>();
+    if (m_p_replay->load(replay, program_invocation_short_name, shaping) != 0) {
+      log.writeLog("InputManager::startUp(): Error! Replay file '%s', %s.", replay.c_str(),
+                   m_p_replay->getError().c_str());
+      m_p_replay.reset();
+      return -1;
+    }
+    log.writeLog(1, "InputManager::startUp(): replaying '%s'.", replay.c_str());
+    if (m_p_replay->getEnd() == Recording::NO_END) {
+      log.writeLog("InputManager::startUp(): '%s' has no end: after its last event the game runs on "
+                   "until it ends by itself.",
+                   replay.c_str());
+    }
+  }
+  const std::string record = config.getRecordFile();
+  if (!record.empty()) {
+    m_p_record = std::make_unique<Recording>();
+    if (m_p_record->create(record) != 0) {
+      log.writeLog("InputManager::startUp(): Error! Record file '%s', %s.", record.c_str(),
+                   m_p_record->getError().c_str());
+      m_p_record.reset();
+      m_p_replay.reset();
+      return -1;
+    }
+    log.writeLog(1, "InputManager::startUp(): recording into '%s'.", record.c_str());
+  }
+  return 0;
+}
+
+bool InputManager::isReplaying() const { return m_p_replay != nullptr; }
+
+bool InputManager::isRecording() const { return m_p_record != nullptr; }
+
+int InputManager::getReplaySeed() const { return m_p_replay != nullptr ? m_p_replay->getSeed() : 0; }
+
+void InputManager::startRecording(int seed) {
+  if (m_p_record != nullptr) {
+    m_p_record->writeHeader(program_invocation_short_name, seed, Config::getInstance().settings());
+  }
+}
+
+void InputManager::deliver(const EventKeyboard& keyboard) {
+  if (m_p_record != nullptr) {
+    m_p_record->write({GameManager::getInstance().getTotalSteps(), Recording::KEYBOARD,
+                       keyboard.getKeyboardAction(), keyboard.getKey(), 0, 0});
+  }
+  onEvent(&keyboard);
+}
+
+void InputManager::deliver(const EventMouse& mouse) {
+  if (m_p_record != nullptr) {
+    m_p_record->write({GameManager::getInstance().getTotalSteps(), Recording::MOUSE, mouse.getMouseAction(),
+                       mouse.getMouseButton(), mouse.getMousePosition().getX(),
+                       mouse.getMousePosition().getY()});
+  }
+  onEvent(&mouse);
+}
+
+void InputManager::closeWindow() {
+  LogManager::getInstance().writeLog(1, "InputManager::getInput(): Window closed. Setting game over.");
+  if (m_p_record != nullptr) {
+    m_p_record->write({GameManager::getInstance().getTotalSteps(), Recording::CLOSE, -1, -1, 0, 0});
+    m_p_record->flush();
+  }
+  GameManager::getInstance().setGameOver(true);
+}
+
+// The recorded events of this step instead of the devices'; a window shown
+// meanwhile still closes and resizes. The game ends where the recording did,
+// or by itself.
+void InputManager::replayStep() {
+  if (sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow()) {
+    while (const std::optional<sf::Event> event = p_window->pollEvent()) {
+      if (event->is<sf::Event::Closed>()) {
+        closeWindow();
+        return;
+      }
+      if (event->is<sf::Event::Resized>()) {
+        DisplayManager::getInstance().fitToWindow();
+      }
+    }
+  }
+  const long step = GameManager::getInstance().getTotalSteps();
+  const std::vector<Recording::Event>& events = m_p_replay->getEvents();
+  for (; m_next_replayed < events.size() && events[m_next_replayed].step <= step; m_next_replayed++) {
+    const Recording::Event& recorded = events[m_next_replayed];
+    if (recorded.step < step) {
+      continue;
+    }
+    if (recorded.kind == Recording::CLOSE) {
+      m_next_replayed++;
+      closeWindow();
+      return;
+    }
+    if (recorded.kind == Recording::KEYBOARD) {
+      EventKeyboard keyboard;
+      keyboard.setKey(recorded.code);
+      keyboard.setKeyboardAction(recorded.action);
+      deliver(keyboard);
+    } else {
+      EventMouse mouse;
+      mouse.setMouseAction(recorded.action);
+      mouse.setMouseButton(recorded.code);
+      mouse.setMousePosition(Vector(recorded.x, recorded.y));
+      deliver(mouse);
+    }
+  }
+  // The recorded run's last step: this one is played whole, as it was.
+  const long end = m_p_replay->getEnd();
+  if (end != Recording::NO_END && step + 1 >= end) {
+    GameManager::getInstance().setGameOver(true);
+  }
+}
+
 void InputManager::shutDown() {
   const LogManager& log = LogManager::getInstance();
+  if (m_p_record != nullptr) {
+    m_p_record->finish(GameManager::getInstance().getTotalSteps());
+    m_p_record.reset();
+  }
+  m_p_replay.reset();
   if (sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow()) {
     p_window->setKeyRepeatEnabled(true);
     log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
@@ -249,6 +391,13 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
 }
 
 void InputManager::getInput() {
+  if (m_p_replay != nullptr) {
+    replayStep();
+    if (m_p_record != nullptr) {
+      m_p_record->flush();
+    }
+    return;
+  }
   if (Config::getInstance().getHeadless()) {
     return;
   }
@@ -261,8 +410,7 @@ void InputManager::getInput() {
 
   while (const std::optional<sf::Event> event = p_window->pollEvent()) {
     if (event->is<sf::Event::Closed>()) {
-      LogManager::getInstance().writeLog(1, "InputManager::getInput(): Window closed. Setting game over.");
-      GameManager::getInstance().setGameOver(true);
+      closeWindow();
       return;
     }
     if (event->is<sf::Event::Resized>()) {
@@ -282,7 +430,7 @@ void InputManager::getInput() {
       }
       EventKeyboard keyboard = toEventKeyboard(*event);
       keyboard.setKeyboardAction(pressed ? KEY_PRESS : KEY_RELEASE);
-      onEvent(&keyboard);
+      deliver(keyboard);
     } else if (const auto* p_moved = event->getIf<sf::Event::MouseMoved>()) {
       m_mouse_x = p_moved->position.x;
       m_mouse_y = p_moved->position.y;
@@ -290,7 +438,7 @@ void InputManager::getInput() {
       mouse.setMouseAction(MOUSE_MOVE);
       mouse.setMouseButton(NO_BUTTON);
       mouse.setMousePosition(toCells(p_moved->position));
-      onEvent(&mouse);
+      deliver(mouse);
     } else if (const auto* p_pressed = event->getIf<sf::Event::MouseButtonPressed>()) {
       m_mouse_x = p_pressed->position.x;
       m_mouse_y = p_pressed->position.y;
@@ -302,7 +450,7 @@ void InputManager::getInput() {
         mouse.setMouseButton(BUTTONS[button].second);
       }
       mouse.setMousePosition(toCells(p_pressed->position));
-      onEvent(&mouse);
+      deliver(mouse);
     } else if (const auto* p_released = event->getIf<sf::Event::MouseButtonReleased>()) {
       m_mouse_x = p_released->position.x;
       m_mouse_y = p_released->position.y;
@@ -313,9 +461,12 @@ void InputManager::getInput() {
   }
   deliverHeldButtons();
   deliverHeldKeys();
+  if (m_p_record != nullptr) {
+    m_p_record->flush();
+  }
 }
 
-void InputManager::deliverHeldButtons() const {
+void InputManager::deliverHeldButtons() {
   if (m_buttons_down.none()) {
     return;
   }
@@ -325,12 +476,12 @@ void InputManager::deliverHeldButtons() const {
   for (std::size_t i = 0; i < std::size(BUTTONS); i++) {
     if (m_buttons_down[i]) {
       mouse.setMouseButton(BUTTONS[i].second);
-      onEvent(&mouse);
+      deliver(mouse);
     }
   }
 }
 
-void InputManager::deliverHeldKeys() const {
+void InputManager::deliverHeldKeys() {
   if (m_keys_down.none()) {
     return;
   }
@@ -339,7 +490,7 @@ void InputManager::deliverHeldKeys() const {
       EventKeyboard keyboard;
       keyboard.setKey(toKey(HELD_KEYS[i]));
       keyboard.setKeyboardAction(KEY_HELD);
-      onEvent(&keyboard);
+      deliver(keyboard);
     }
   }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "core/Manager.h"
 #include "events/EventKeyboard.h"
+#include "events/EventMouse.h"
 #include "input/Key.h"
 
 namespace sf {
@@ -12,6 +15,8 @@ class Event;
 }
 
 namespace ob {
+
+class Recording;
 
 /// Turns the window's keyboard and mouse activity into events for the objects
 /// interested in "ob-keyboard" and "ob-mouse", and reports held keys and
@@ -34,11 +39,27 @@ class InputManager : public Manager {
   /// The key of a key press or release, with its action still unset.
   EventKeyboard toEventKeyboard(const sf::Event& event) const;
 
+  /// Whether a recording is played instead of the devices (`replay`).
+  bool isReplaying() const;
+  /// Whether the run is being recorded (`record`).
+  bool isRecording() const;
+  /// The seed of the run being replayed.
+  int getReplaySeed() const;
+  /// Starts the recording's file with the seed the run uses; the game
+  /// manager calls it once it has seeded the generator.
+  void startRecording(int seed);
+
  private:
   InputManager();
 
-  void deliverHeldButtons() const;
-  void deliverHeldKeys() const;
+  void deliverHeldButtons();
+  void deliverHeldKeys();
+  int openRecordings();
+  void replayStep();
+  // Delivers an event, writing it into the recording if there is one.
+  void deliver(const EventKeyboard& keyboard);
+  void deliver(const EventMouse& mouse);
+  void closeWindow();
   // Reads what the devices hold now: at start-up and when the window gets
   // the keyboard back.
   void readDevices();
@@ -51,6 +72,9 @@ class InputManager : public Manager {
   // The pointer's last position in the window's pixels.
   int m_mouse_x;
   int m_mouse_y;
+  std::unique_ptr<Recording> m_p_record;
+  std::unique_ptr<Recording> m_p_replay;
+  std::size_t m_next_replayed;
 };
 
 }  // namespace ob

@@ -29,7 +29,7 @@ bool cellOf(const Vector& position, Cell& cell) {
 
 }  // namespace
 
-PathManager::PathManager() : m_min_cycle_time(0) { setType("PathManager"); }
+PathManager::PathManager() : m_min_cycle_time(0), m_expansions_per_step(0) { setType("PathManager"); }
 
 PathManager::~PathManager() = default;
 
@@ -44,6 +44,7 @@ int PathManager::startUp() {
                                        getType().c_str(), getType().c_str());
     return -1;
   }
+  m_expansions_per_step = 0;
   Manager::startUp();
   LogManager::getInstance().writeLog(5, "PathManager::startUp(): successfully started.");
   return 0;
@@ -102,6 +103,10 @@ int PathManager::removeSearch(PathFind* p_search) {
 }
 
 void PathManager::cycle(int budget) {
+  if (m_expansions_per_step > 0) {
+    cycleExpansions();
+    return;
+  }
   budget = std::max(m_min_cycle_time, budget);
   const Clock clock;
   auto elapsed = [&clock] { return clock.split() / 1000; };
@@ -111,14 +116,7 @@ void PathManager::cycle(int budget) {
       PathFind* p_search = m_searches[i];
       const int result = p_search->cycleOnce();
       if (result == PathFind::FAILED || result == PathFind::ARRIVED) {
-        EventPath event;
-        event.setResult(result);
-        event.setPath(p_search->getPath());
-        // Out of the list before the object hears of it: a finished search
-        // never runs again, whatever the object's handler does with it (the
-        // object owns it and deletes it).
-        removeSearch(p_search);
-        p_search->getMover()->eventHandler(&event);
+        finish(p_search, result);
       }
       if (elapsed() > budget) {
         break;
@@ -129,6 +127,36 @@ void PathManager::cycle(int budget) {
     LogManager::getInstance().writeLog(5, "PathManager::cycle(): cycle time %d exceeded.", budget);
   }
 }
+
+// As cycle does, with a count of expansions for a budget.
+void PathManager::cycleExpansions() {
+  int done = 0;
+  while (!m_searches.empty() && done < m_expansions_per_step) {
+    for (std::size_t i = 0; i < m_searches.size() && done < m_expansions_per_step; i++) {
+      PathFind* p_search = m_searches[i];
+      const int result = p_search->cycleOnce();
+      done++;
+      if (result == PathFind::FAILED || result == PathFind::ARRIVED) {
+        finish(p_search, result);
+      }
+    }
+  }
+}
+
+void PathManager::finish(PathFind* p_search, int result) {
+  EventPath event;
+  event.setResult(result);
+  event.setPath(p_search->getPath());
+  // Out of the list before the object hears of it: a finished search never
+  // runs again, whatever the object's handler does with it (the object owns
+  // it and deletes it).
+  removeSearch(p_search);
+  p_search->getMover()->eventHandler(&event);
+}
+
+void PathManager::setExpansionsPerStep(int expansions) { m_expansions_per_step = expansions; }
+
+int PathManager::getExpansionsPerStep() const { return m_expansions_per_step; }
 
 void PathManager::setMinCycleTime(int milliseconds) { m_min_cycle_time = milliseconds; }
 

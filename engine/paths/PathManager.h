@@ -37,14 +37,24 @@ class PathManager : public Manager {
   void setMinCycleTime(int milliseconds);
   /// The least time cycle spends.
   int getMinCycleTime() const;
+  /// Makes cycle advance the searches by this many expansions, whatever the
+  /// time (0: by the time given, as normally). Recorded and replayed runs use
+  /// it, so they find the same paths on any machine.
+  void setExpansionsPerStep(int expansions);
+  /// See setExpansionsPerStep.
+  int getExpansionsPerStep() const;
   /// Searches pending.
   int getSearchCount() const;
 
  private:
   PathManager();
 
+  void cycleExpansions();
+  void finish(PathFind* p_search, int result);
+
   std::vector<PathFind*> m_searches;
   int m_min_cycle_time;
+  int m_expansions_per_step;
 };
 
 }  // namespace ob

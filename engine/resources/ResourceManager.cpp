@@ -1,5 +1,7 @@
 #include "resources/ResourceManager.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "core/Config.h"
@@ -36,6 +38,7 @@ int ResourceManager::startUp() {
 void ResourceManager::shutDown() {
   for (int i = 0; i < m_sprite_count; i++) {
     m_sprites[static_cast<std::size_t>(i)].reset();
+    m_files[static_cast<std::size_t>(i)] = SpriteFile{};
   }
   m_sprite_count = 0;
   for (int i = 0; i < m_sound_count; i++) {
@@ -68,32 +71,13 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
     log.writeLog("RM::loadSprite(): Sprite '%s' not loaded.", label.c_str());
     return -1;
   }
-
-  m_reader.resetLine();
-  std::string first_line;
-  std::getline(file, first_line);
-  if (!first_line.empty() && first_line.back() == '\r') {
-    first_line.pop_back();
-  }
-  file.clear();
-  file.seekg(0);
-
-  Sprite* p_sprite = nullptr;
-  if (first_line == "<HEADER>") {
-    log.writeLog(5, "RM::loadSprite(): assuming robust sprite file format.");
-    p_sprite = loadRobustSprite(file);
-  } else if (toInt(first_line) > 0) {
-    log.writeLog(5, "RM::loadSprite(): assuming simple sprite file format.");
-    p_sprite = loadSimpleSprite(file);
-  } else {
-    log.writeLog("RM::loadSprite(): Error! Unknown sprite file format.");
-    log.writeLog("RM::loadSprite(): First line is '%s'.", first_line.c_str());
-  }
+  Sprite* p_sprite = readSpriteFile(file);
   if (p_sprite == nullptr) {
     log.writeLog("RM::loadSprite(): Sprite '%s' NOT loaded.", label.c_str());
     return -1;
   }
 
+  m_files[static_cast<std::size_t>(m_sprite_count)] = SpriteFile{filename, stampOf(filename)};
   p_sprite->setLabel(label);
   m_sprites[static_cast<std::size_t>(m_sprite_count++)].reset(p_sprite);
 
@@ -111,6 +95,72 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
   }
   log.writeLog(5, "RM::loadSprite(): Sprite '%s' loaded.", label.c_str());
   return 0;
+}
+
+// Either format, told by the first line; the reader logs every problem.
+Sprite* ResourceManager::readSpriteFile(std::istream& file) {
+  const LogManager& log = LogManager::getInstance();
+  m_reader.resetLine();
+  std::string first_line;
+  std::getline(file, first_line);
+  if (!first_line.empty() && first_line.back() == '\r') {
+    first_line.pop_back();
+  }
+  file.clear();
+  file.seekg(0);
+
+  if (first_line == "<HEADER>") {
+    log.writeLog(5, "RM::loadSprite(): assuming robust sprite file format.");
+    return loadRobustSprite(file);
+  }
+  if (toInt(first_line) > 0) {
+    log.writeLog(5, "RM::loadSprite(): assuming simple sprite file format.");
+    return loadSimpleSprite(file);
+  }
+  log.writeLog("RM::loadSprite(): Error! Unknown sprite file format.");
+  log.writeLog("RM::loadSprite(): First line is '%s'.", first_line.c_str());
+  return nullptr;
+}
+
+// When and how big: a file written again shows in one or the other.
+ResourceManager::FileStamp ResourceManager::stampOf(const std::string& filename) {
+  std::error_code error;
+  const auto time = std::filesystem::last_write_time(filename, error);
+  const auto size = std::filesystem::file_size(filename, error);
+  return FileStamp{error ? 0 : time.time_since_epoch().count(), error ? 0 : static_cast<long long>(size)};
+}
+
+void ResourceManager::reloadChangedSprites() {
+  if (!Config::getInstance().getReloadSprites() || !isStarted()) {
+    return;
+  }
+  // A few looks a second are plenty for someone editing a file.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - m_last_look < std::chrono::milliseconds(200)) {
+    return;
+  }
+  m_last_look = now;
+  const LogManager& log = LogManager::getInstance();
+  for (int i = 0; i < m_sprite_count; i++) {
+    SpriteFile& known = m_files[static_cast<std::size_t>(i)];
+    const FileStamp stamp = stampOf(known.name);
+    if (known.name.empty() || stamp == known.stamp) {
+      continue;
+    }
+    known.stamp = stamp;
+    Sprite& sprite = *m_sprites[static_cast<std::size_t>(i)];
+    std::ifstream file(known.name);
+    const std::unique_ptr<Sprite> p_fresh(file.is_open() ? readSpriteFile(file) : nullptr);
+    if (p_fresh == nullptr) {
+      log.writeLog("RM::reloadChangedSprites(): Warning! '%s' cannot be read: sprite '%s' kept as it was.",
+                   known.name.c_str(), sprite.getLabel().c_str());
+      continue;
+    }
+    // In place: every animation points at this sprite already.
+    sprite.takeFramesOf(*p_fresh);
+    log.writeLog("RM::reloadChangedSprites(): Sprite '%s' read again from '%s'.",
+                 sprite.getLabel().c_str(), known.name.c_str());
+  }
 }
 
 Sprite* ResourceManager::getSprite(const std::string& label) const {

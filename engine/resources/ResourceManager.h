@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <istream>
 #include <memory>
 #include <string>
@@ -53,8 +54,27 @@ class ResourceManager : public Manager {
   /// The readers' state, for tools that report their line.
   SpriteReader& getSpriteReader();
 
+  /// With `reload_sprites` on, reads again every sprite file changed on disk
+  /// since it was loaded (looking a few times a second); objects showing the
+  /// sprite show the new frames from their next draw. A file with errors
+  /// leaves the sprite as it was; its errors are in the log, line by line.
+  /// The game loop calls it every step.
+  void reloadChangedSprites();
+
  private:
   ResourceManager();
+
+  struct FileStamp {
+    long long time;
+    long long size;
+    bool operator==(const FileStamp& other) const = default;
+  };
+  struct SpriteFile {
+    std::string name;
+    FileStamp stamp;
+  };
+  Sprite* readSpriteFile(std::istream& file);
+  static FileStamp stampOf(const std::string& filename);
 
   std::array<std::unique_ptr<Sprite>, MAX_SPRITES> m_sprites;
   int m_sprite_count;
@@ -63,6 +83,9 @@ class ResourceManager : public Manager {
   std::array<Music, MAX_MUSICS> m_musics;
   int m_music_count;
   SpriteReader m_reader;
+  // Where each sprite came from, for reloading.
+  std::array<SpriteFile, MAX_SPRITES> m_files;
+  std::chrono::steady_clock::time_point m_last_look;
 };
 
 }  // namespace ob

@@ -107,6 +107,14 @@ const std::vector<ConfigCase> CASES = {
      "loadConfig(): Unsupported font scale '1e30'"},
     {"FontScaleLettersGiveZero", "font_scale:big",
      [](const ob::Config& c) { EXPECT_FLOAT_EQ(c.getFontScale(), 0.0f); }, ""},
+    {"RecordReplayAndDevelopment", "record:run.txt,replay:bug.txt,real_time:false,reload_sprites:true",
+     [](const ob::Config& c) {
+       EXPECT_EQ(c.getRecordFile(), "run.txt");
+       EXPECT_EQ(c.getReplayFile(), "bug.txt");
+       EXPECT_FALSE(c.getRealTime());
+       EXPECT_TRUE(c.getReloadSprites());
+     },
+     ""},
 };
 
 class ConfigFileTest : public ::testing::TestWithParam<ConfigCase> {};
@@ -226,4 +234,14 @@ TEST(ConfigTest, LogLevel_FromTheFileUnlessTheEnvironmentSaysOtherwise) {
   ob::Config::getInstance().loadConfig("log_level:5");
   EXPECT_EQ(ob::Config::getInstance().getLogLevel(), 12);
   unsetenv("ORBANE_LOG_LEVEL");
+}
+
+TEST(ConfigTest, RecordAndReplay_TheEnvironmentWins) {
+  setenv("ORBANE_RECORD", "mine.txt", 1);
+  setenv("ORBANE_REPLAY", "theirs.txt", 1);
+  ob::Config::getInstance().loadConfig("record:run.txt,replay:bug.txt");
+  EXPECT_EQ(ob::Config::getInstance().getRecordFile(), "mine.txt");
+  EXPECT_EQ(ob::Config::getInstance().getReplayFile(), "theirs.txt");
+  unsetenv("ORBANE_RECORD");
+  unsetenv("ORBANE_REPLAY");
 }

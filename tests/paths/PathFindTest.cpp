@@ -256,6 +256,26 @@ TEST_F(PathFindTest, BudgetTooSmallForAPass_LogsTheOverrun) {
   EXPECT_LT(advanced, 5);
 }
 
+// Recorded and replayed runs: the same expansions each step, on any clock.
+TEST_F(PathFindTest, ExpansionsPerStep_ClockHasNoSay) {
+  paths().setExpansionsPerStep(7);
+  std::vector<std::unique_ptr<Probe>> movers;
+  for (int i = 0; i < 2; i++) {
+    movers.push_back(std::make_unique<Probe>());
+    movers.back()->setPosition(Vector(1, static_cast<float>(i + 1)));
+    ASSERT_EQ(paths().findPath(movers.back().get(), Vector(18, 8)), 0);
+  }
+  for (const std::int64_t tick : {0, 1'000'000}) {
+    // A clock that stands still, then one that jumps a second each reading.
+    ob::Clock::setTimeSource(tick == 0 ? [] { return g_now; } : [] { return g_now += 1'000'000; });
+    const int before = movers[0]->getPathFind()->getExpansions() + movers[1]->getPathFind()->getExpansions();
+    paths().cycle(tick == 0 ? 1000 : 0);
+    ob::Clock::setTimeSource(nullptr);
+    EXPECT_EQ(movers[0]->getPathFind()->getExpansions() + movers[1]->getPathFind()->getExpansions(),
+              before + 7);
+  }
+}
+
 TEST_F(PathFindTest, RemoveSearch_UnknownOrNullRefused) {
   Probe mover;
   ob::PathFind search(&mover, ob::Cell{1, 1}, ob::Cell{2, 2});
