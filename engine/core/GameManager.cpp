@@ -12,8 +12,11 @@
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/LogManager.h"
-#include "events/EventStep.h"
 #include "display/DisplayManager.h"
+#include "events/EventKeyboard.h"
+#include "events/EventMouse.h"
+#include "events/EventNetwork.h"
+#include "events/EventStep.h"
 #include "input/InputManager.h"
 #include "network/NetworkManager.h"
 #include "paths/PathManager.h"
@@ -77,6 +80,19 @@ const Service SERVICES[] = {
 
 }  // namespace
 
+Manager& managerFor(const std::string& event_type) {
+  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT) {
+    return InputManager::getInstance();
+  }
+  if (event_type == STEP_EVENT) {
+    return GameManager::getInstance();
+  }
+  if (isNetworkEventType(event_type)) {
+    return NetworkManager::getInstance();
+  }
+  return WorldManager::getInstance();
+}
+
 GameManager::GameManager()
     : m_game_over(false),
       m_frame_time(0),
@@ -98,9 +114,7 @@ bool GameManager::isValid(const std::string& event_type) const { return event_ty
 
 int GameManager::startUp() {
   LogManager& log = LogManager::getInstance();
-  if (isStarted()) {
-    log.writeLog("%s::startup(): Warning! %s already started.", getType().c_str(),
-                 getType().c_str());
+  if (alreadyStarted()) {
     return -1;
   }
   const FlushDuringStartUp flush(log);
@@ -137,7 +151,7 @@ int GameManager::startUp() {
   setUpWorld();
   seedRandom();
 
-  m_game_over = false;
+  setGameOver(false);
   Manager::startUp();
   log.writeLog(1, "GameManager successfully started.");
   return 0;
@@ -197,7 +211,7 @@ void GameManager::seedRandom() {
 
 void GameManager::shutDown() {
   LogManager& log = LogManager::getInstance();
-  m_game_over = true;
+  setGameOver(true);
   for (int i = static_cast<int>(std::size(SERVICES)) - 1; i >= 0; i--) {
     const Service& service = SERVICES[i];
     if (service.wanted() && service.get().isStarted()) {
@@ -217,7 +231,7 @@ void GameManager::run() {
   const LogManager& log = LogManager::getInstance();
   Clock clock;
   log.writeLog(1, "GameManager::run(): starting game loop");
-  m_game_over = false;
+  setGameOver(false);
   m_step_count = 0;
   // How much the last sleep overran; the next sleep is that much shorter.
   std::int64_t carry_over = 0;
@@ -271,7 +285,12 @@ void GameManager::run() {
   log.writeLog(1, "GameManager::run(): end of game loop");
 }
 
-void GameManager::setGameOver(bool game_over) { m_game_over = game_over; }
+void GameManager::setGameOver(bool game_over) {
+  m_game_over = game_over;
+  // Once the game is over objects leave in whatever order they go: the scene
+  // graph's refusals are expected then, and quiet.
+  WorldManager::getInstance().getSceneGraph().setFailuresExpected(game_over);
+}
 
 bool GameManager::getGameOver() const { return m_game_over; }
 

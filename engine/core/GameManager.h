@@ -12,6 +12,11 @@ inline constexpr float ORBANE_VERSION = 4.25f;
 /// Path-search expansions per step while a run is recorded or replayed.
 inline constexpr int RECORDED_PATH_EXPANSIONS = 2000;
 
+/// The manager that delivers events of this type: the input manager
+/// keyboard and mouse events, the game manager steps, the network manager
+/// its own, the world manager every other type.
+Manager& managerFor(const std::string& event_type);
+
 /// Starts and stops the other managers and runs the fixed-rate game loop.
 class GameManager : public Manager {
  public:

@@ -36,8 +36,7 @@ std::string LogManager::logFileName() {
 }
 
 int LogManager::startUp() {
-  if (isStarted()) {
-    writeLog("%s::startup(): Warning! %s already started.", getType().c_str(), getType().c_str());
+  if (alreadyStarted()) {
     return -1;
   }
   const std::string file_name = logFileName();

@@ -3,10 +3,15 @@
 #include "core/LogManager.h"
 #include "events/Event.h"
 #include "world/Object.h"
+#include "world/ObjectSet.h"
 
 namespace ob {
 
-Manager::Manager() : m_type("Manager"), m_event_count(0), m_is_started(false) {}
+Manager::Manager()
+    : m_type("Manager"),
+      m_event_count(0),
+      m_obj_list(std::make_unique<ObjectSet[]>(MAX_EVENTS)),
+      m_is_started(false) {}
 
 Manager::~Manager() { m_is_started = false; }
 
@@ -27,6 +32,14 @@ void Manager::shutDown() {
                                        m_type.c_str());
   }
   m_is_started = false;
+}
+
+bool Manager::alreadyStarted() const {
+  if (m_is_started) {
+    LogManager::getInstance().writeLog("%s::startup(): Warning! %s already started.", m_type.c_str(),
+                                       m_type.c_str());
+  }
+  return m_is_started;
 }
 
 std::string Manager::getType() const { return m_type; }

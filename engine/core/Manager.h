@@ -1,13 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
-
-#include "world/ObjectSet.h"
 
 namespace ob {
 
 class Event;
 class Object;
+class ObjectSet;
 
 /// Base of every engine service: a name, the started flag and the table of
 /// objects interested in each event type the manager delivers.
@@ -51,6 +51,9 @@ class Manager {
  protected:
   /// For the managers' own constructors.
   Manager();
+  /// For the managers' startUp: whether the manager is started already, in
+  /// which case it logs that a second start is refused.
+  bool alreadyStarted() const;
 
  private:
   int findSlot(const std::string& event_type) const;
@@ -58,7 +61,8 @@ class Manager {
   std::string m_type;
   int m_event_count;
   std::string m_event[MAX_EVENTS];
-  ObjectSet m_obj_list[MAX_EVENTS];
+  // The interested objects of each event type, in the order of m_event.
+  std::unique_ptr<ObjectSet[]> m_obj_list;
   bool m_is_started;
 };
 

@@ -14,6 +14,11 @@ namespace ob {
 
 namespace {
 
+// The level of the record's attribute by attribute trace.
+constexpr int TRACE = 25;
+
+const LogManager& logManager() { return LogManager::getInstance(); }
+
 const char* const LOCATION_NAMES[] = {
     "top-left", "top-center", "top-right", "center-left", "center-center",
     "center-right", "bot-left", "bot-center", "bot-right",
@@ -153,6 +158,8 @@ std::string ViewObject::getText() const {
   return m_draw_value ? m_view_string + " " + value : m_view_string;
 }
 
+bool ViewObject::isFixedToView() const { return true; }
+
 int ViewObject::draw() {
   const DisplayManager& display = DisplayManager::getInstance();
   const std::string text = getText();
@@ -173,6 +180,75 @@ int ViewObject::draw() {
   return result;
 }
 
+// The view object's attributes, in the order records hold them after the
+// object's.
+std::span<const ViewObject::Field> ViewObject::recordFields() {
+  static constexpr Field FIELDS[] = {
+      {VIEW_VALUE_BIT,
+       [](ViewObject& v, std::iostream& stream) {
+         logManager().writeLog(TRACE, "\tVALUE");
+         writeInt(stream, v.m_value);
+       },
+       [](ViewObject& v, std::iostream& stream) {
+         std::int32_t value = v.m_value;
+         readInt(stream, value);
+         if (stream.good()) {
+           v.setValue(value);
+         }
+         logManager().writeLog(TRACE, "\tVALUE: %d", value);
+       }},
+      {VIEW_APPEARANCE_BIT,
+       [](ViewObject& v, std::iostream& stream) {
+         logManager().writeLog(TRACE, "\tAPPEARANCE");
+         writeString(stream, v.m_view_string);
+         writeBool(stream, v.m_border);
+         writeInt(stream, v.m_color);
+         writeInt(stream, v.m_location);
+         writeBool(stream, v.m_draw_value);
+         logManager().writeLog(TRACE, "\tVIEW_STRING: %s", v.m_view_string.c_str());
+         logManager().writeLog(TRACE, "\tBORDER: %s", boolToText(v.m_border));
+         logManager().writeLog(TRACE, "\tCOLOR: %s", colorToString(v.m_color).c_str());
+         logManager().writeLog(TRACE, "\tLOCATION: %s", locationToString(v.m_location).c_str());
+         logManager().writeLog(TRACE, "\tDRAW_VALUE: %s", boolToText(v.m_draw_value));
+       },
+       [](ViewObject& v, std::iostream& stream) {
+         if (!stream.good()) {
+           return;
+         }
+         std::string view_string = v.m_view_string;
+         if (readString(stream, view_string, "ViewObject::deserialize()") == 0 && stream.good()) {
+           v.setViewString(view_string);
+         }
+         logManager().writeLog(TRACE, "\tVIEW_STRING: %s", view_string.c_str());
+         bool border = v.m_border;
+         readBool(stream, border);
+         std::int32_t color = v.m_color;
+         std::int32_t location = v.m_location;
+         bool draw_value = v.m_draw_value;
+         if (stream.good()) {
+           v.setBorder(border);
+         }
+         logManager().writeLog(TRACE, "\tBORDER: %s", boolToText(border));
+         readInt(stream, color);
+         if (stream.good()) {
+           v.setColor(static_cast<Color>(color));
+         }
+         logManager().writeLog(TRACE, "\tCOLOR: %s", colorToString(static_cast<Color>(color)).c_str());
+         readInt(stream, location);
+         if (stream.good()) {
+           v.setLocation(location);
+         }
+         logManager().writeLog(TRACE, "\tLOCATION: %s", locationToString(location).c_str());
+         readBool(stream, draw_value);
+         if (stream.good()) {
+           v.setDrawValue(draw_value);
+         }
+         logManager().writeLog(TRACE, "\tDRAW_VALUE: %s", boolToText(draw_value));
+       }},
+  };
+  return FIELDS;
+}
+
 int ViewObject::serialize(std::iostream& stream, std::uint32_t attr) {
   const LogManager& log = LogManager::getInstance();
   log.writeLog(20, "ViewObject::serialize(): serializing attributes");
@@ -181,24 +257,11 @@ int ViewObject::serialize(std::iostream& stream, std::uint32_t attr) {
   Object::serialize(stream, attr);
 
   std::uint32_t modified = getModified();
-  if ((attr == 0 && (modified & VIEW_VALUE_BIT) != 0) || (attr & VIEW_VALUE_BIT) != 0) {
-    log.writeLog(25, "\tVALUE");
-    writeInt(stream, m_value);
-    modified &= ~VIEW_VALUE_BIT;
-  }
-  if ((attr == 0 && (modified & VIEW_APPEARANCE_BIT) != 0) || (attr & VIEW_APPEARANCE_BIT) != 0) {
-    log.writeLog(25, "\tAPPEARANCE");
-    writeString(stream, m_view_string);
-    writeBool(stream, m_border);
-    writeInt(stream, m_color);
-    writeInt(stream, m_location);
-    writeBool(stream, m_draw_value);
-    log.writeLog(25, "\tVIEW_STRING: %s", m_view_string.c_str());
-    log.writeLog(25, "\tBORDER: %s", boolToText(m_border));
-    log.writeLog(25, "\tCOLOR: %s", colorToString(m_color).c_str());
-    log.writeLog(25, "\tLOCATION: %s", locationToString(m_location).c_str());
-    log.writeLog(25, "\tDRAW_VALUE: %s", boolToText(m_draw_value));
-    modified &= ~VIEW_APPEARANCE_BIT;
+  for (const Field& field : recordFields()) {
+    if (((attr != 0 ? attr : modified) & field.bit) != 0) {
+      field.write(*this, stream);
+      modified &= ~field.bit;
+    }
   }
   setModified(modified);
   return checkStream(stream, "ViewObject::serialize()");
@@ -217,44 +280,10 @@ int ViewObject::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
   }
   log.writeLog(20, "ViewObject::deserialize(): attr %u (%s)", attr, maskToBits(attr).c_str());
 
-  if ((attr & VIEW_VALUE_BIT) != 0) {
-    std::int32_t value = m_value;
-    readInt(stream, value);
-    if (stream.good()) {
-      setValue(value);
+  for (const Field& field : recordFields()) {
+    if ((attr & field.bit) != 0) {
+      field.read(*this, stream);
     }
-    log.writeLog(25, "\tVALUE: %d", value);
-  }
-  if ((attr & VIEW_APPEARANCE_BIT) != 0 && stream.good()) {
-    std::string view_string = m_view_string;
-    if (readString(stream, view_string, "ViewObject::deserialize()") == 0 && stream.good()) {
-      setViewString(view_string);
-    }
-    log.writeLog(25, "\tVIEW_STRING: %s", view_string.c_str());
-    bool border = m_border;
-    readBool(stream, border);
-    std::int32_t color = m_color;
-    std::int32_t location = m_location;
-    bool draw_value = m_draw_value;
-    if (stream.good()) {
-      setBorder(border);
-    }
-    log.writeLog(25, "\tBORDER: %s", boolToText(border));
-    readInt(stream, color);
-    if (stream.good()) {
-      setColor(static_cast<Color>(color));
-    }
-    log.writeLog(25, "\tCOLOR: %s", colorToString(static_cast<Color>(color)).c_str());
-    readInt(stream, location);
-    if (stream.good()) {
-      setLocation(location);
-    }
-    log.writeLog(25, "\tLOCATION: %s", locationToString(location).c_str());
-    readBool(stream, draw_value);
-    if (stream.good()) {
-      setDrawValue(draw_value);
-    }
-    log.writeLog(25, "\tDRAW_VALUE: %s", boolToText(draw_value));
   }
   log.writeLog(20, "ViewObject::deserialize(): done checking all types.");
   return checkStream(stream, "ViewObject::deserialize()");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
+#include <span>
 #include <string>
 
 #include "display/Color.h"
@@ -24,10 +26,10 @@ enum ViewObjectLocation : std::int32_t {
 /// The location's name for the log; "unknown" outside 0 to 8.
 std::string locationToString(int location);
 
-/// Modified-mask bits of a view object's own attributes.
-constexpr std::uint32_t VIEW_VALUE_BIT = std::uint32_t{1} << 18;
+/// Modified-mask bits of a view object's own attributes, after the object's.
+constexpr std::uint32_t VIEW_VALUE_BIT = ALL_OBJECT_ATTRIBUTES + 1;
 /// Modified-mask bit of everything else about a view object's look.
-constexpr std::uint32_t VIEW_APPEARANCE_BIT = std::uint32_t{1} << 19;
+constexpr std::uint32_t VIEW_APPEARANCE_BIT = VIEW_VALUE_BIT << 1;
 
 /// A heads-up display element: a label and an optional value, optionally
 /// framed, fixed to the view rather than the world. Its value follows "ob-view"
@@ -76,6 +78,15 @@ class ViewObject : public Object {
 
  private:
   void markView(std::uint32_t bit);
+  bool isFixedToView() const override;
+
+  // One attribute of the record after the object's: how it is written and read.
+  struct Field {
+    std::uint32_t bit;
+    void (*write)(ViewObject& v, std::iostream& stream);
+    void (*read)(ViewObject& v, std::iostream& stream);
+  };
+  static std::span<const Field> recordFields();
 
   std::string m_view_string;
   int m_value;

@@ -188,9 +188,7 @@ bool InputManager::isValid(const std::string& event_type) const {
 
 int InputManager::startUp() {
   const LogManager& log = LogManager::getInstance();
-  if (isStarted()) {
-    log.writeLog("%s::startup(): Warning! %s already started.", getType().c_str(),
-                 getType().c_str());
+  if (alreadyStarted()) {
     return -1;
   }
   if (Config::getInstance().getHeadless()) {

@@ -54,9 +54,7 @@ bool NetworkManager::isValid(const std::string& event_type) const {
 }
 
 int NetworkManager::startUp() {
-  if (isStarted()) {
-    LogManager::getInstance().writeLog("%s::startup(): Warning! %s already started.",
-                                       getType().c_str(), getType().c_str());
+  if (alreadyStarted()) {
     return -1;
   }
   // Sockets need no library start here; sends never raise SIGPIPE.

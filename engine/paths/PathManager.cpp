@@ -39,9 +39,7 @@ PathManager& PathManager::getInstance() {
 }
 
 int PathManager::startUp() {
-  if (isStarted()) {
-    LogManager::getInstance().writeLog("%s::startup(): Warning! %s already started.",
-                                       getType().c_str(), getType().c_str());
+  if (alreadyStarted()) {
     return -1;
   }
   m_expansions_per_step = 0;

@@ -22,9 +22,7 @@ ResourceManager& ResourceManager::getInstance() {
 }
 
 int ResourceManager::startUp() {
-  if (isStarted()) {
-    LogManager::getInstance().writeLog("%s::startup(): Warning! %s already started.",
-                                       getType().c_str(), getType().c_str());
+  if (alreadyStarted()) {
     return -1;
   }
   m_sprite_count = 0;

@@ -1,5 +1,6 @@
 #include "resources/SpriteReader.h"
 
+#include <iterator>
 #include <memory>
 
 #include "core/Config.h"
@@ -10,13 +11,27 @@ namespace ob {
 
 namespace {
 
-const char* const COLOR_KEYWORDS_ROBUST[] = {
-    "  Valid colors are: black, red, green, yellow,",
-    "                    blue, magenta, cyan and white.",
+// The colour words, after a refused colour; the formats' messages differ in
+// the word before the last.
+void logValidColors(const char* last_joiner) {
+  const LogManager& log = LogManager::getInstance();
+  log.writeLog("  Valid colors are: black, red, green, yellow,");
+  log.writeLog("                    blue, magenta, cyan %s white.", last_joiner);
+}
+
+// The simple format's numbers, one line each in this order, and what a
+// message calls them.
+struct NumberLine {
+  const char* missing;
+  const char* name;
+  int lowest;
+  bool quote_line;  // the message quotes the line rather than its number
 };
-const char* const COLOR_KEYWORDS_SIMPLE[] = {
-    "  Valid colors are: black, red, green, yellow,",
-    "                    blue, magenta, cyan or white.",
+constexpr NumberLine SIMPLE_NUMBERS[] = {
+    {"\tMissing frames (an integer).", "Number of frames", 1, false},
+    {"\tMissing width (an integer).", "Width", 1, true},
+    {"\tMissing height (an integer).", "Height", 1, true},
+    {"\tMissing slowdown (an integer).", "Slowdown", 0, true},
 };
 
 // The text after the keyword and its one separator character.
@@ -222,9 +237,7 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   const int color_number = color == "default" ? WHITE : colorFromKeyword(color);
   if (color_number < 0) {
     log.writeLog("RM::loadRobustSprite(): Error! Unrecognized color '%s'.", color.c_str());
-    for (const char* line : COLOR_KEYWORDS_ROBUST) {
-      log.writeLog("%s", line);
-    }
+    logValidColors("and");
     return nullptr;
   }
   p_sprite->setColor(static_cast<Color>(color_number));
@@ -284,51 +297,24 @@ Sprite* SpriteReader::loadSimpleSprite(std::istream& stream) {
     return line;
   };
 
-  std::string line = headerLine("\tMissing frames (an integer).");
-  if (line.empty()) {
-    return nullptr;
+  int numbers[std::size(SIMPLE_NUMBERS)] = {};
+  for (std::size_t i = 0; i < std::size(SIMPLE_NUMBERS); i++) {
+    const NumberLine& number = SIMPLE_NUMBERS[i];
+    const std::string line = headerLine(number.missing);
+    if (line.empty()) {
+      return nullptr;
+    }
+    numbers[i] = toInt(line);
+    if (numbers[i] < number.lowest) {
+      const std::string shown = number.quote_line ? "'" + line + "'" : std::to_string(numbers[i]);
+      log.writeLog("RM::loadSimpleSprite(): Error line %lld! %s is %s.", m_current_line, number.name,
+                   shown.c_str());
+      return nullptr;
+    }
   }
-  const int frames = toInt(line);
-  if (frames <= 0) {
-    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Number of frames is %d.", m_current_line,
-                 frames);
-    return nullptr;
-  }
+  const auto [frames, width, height, slowdown] = numbers;
 
-  line = headerLine("\tMissing width (an integer).");
-  if (line.empty()) {
-    return nullptr;
-  }
-  const int width = toInt(line);
-  if (width <= 0) {
-    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Width is '%s'.", m_current_line,
-                 line.c_str());
-    return nullptr;
-  }
-
-  line = headerLine("\tMissing height (an integer).");
-  if (line.empty()) {
-    return nullptr;
-  }
-  const int height = toInt(line);
-  if (height <= 0) {
-    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Height is '%s'.", m_current_line,
-                 line.c_str());
-    return nullptr;
-  }
-
-  line = headerLine("\tMissing slowdown (an integer).");
-  if (line.empty()) {
-    return nullptr;
-  }
-  const int slowdown = toInt(line);
-  if (slowdown < 0) {
-    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Slowdown is '%s'.", m_current_line,
-                 line.c_str());
-    return nullptr;
-  }
-
-  line = headerLine("\tMissing color (a string).");
+  const std::string line = headerLine("\tMissing color (a string).");
   if (line.empty()) {
     return nullptr;
   }
@@ -336,9 +322,7 @@ Sprite* SpriteReader::loadSimpleSprite(std::istream& stream) {
   if (color < 0) {
     log.writeLog("RM::loadSimpleSprite(): Error line %lld! Unrecognized color '%s'.",
                  m_current_line, line.c_str());
-    for (const char* text : COLOR_KEYWORDS_SIMPLE) {
-      log.writeLog("%s", text);
-    }
+    logValidColors("or");
     return nullptr;
   }
 

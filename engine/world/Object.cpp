@@ -1,16 +1,11 @@
 #include "world/Object.h"
 
 #include <climits>
+#include <span>
 
 #include "core/GameManager.h"
 #include "core/LogManager.h"
-#include "events/EventKeyboard.h"
-#include "events/EventMouse.h"
 #include "events/EventPath.h"
-#include "events/EventStep.h"
-#include "events/EventNetwork.h"
-#include "input/InputManager.h"
-#include "network/NetworkManager.h"
 #include "network/Serialize.h"
 #include "paths/PathFind.h"
 #include "paths/PathManager.h"
@@ -38,24 +33,15 @@ int takeNextId() {
 // from outside cannot fill a manager's table of types.
 constexpr int MAX_NEW_RECORD_EVENTS = 10;
 
-// The manager that delivers events of this type.
-Manager& managerFor(const std::string& event_type) {
-  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT) {
-    return InputManager::getInstance();
-  }
-  if (event_type == STEP_EVENT) {
-    return GameManager::getInstance();
-  }
-  if (isNetworkEventType(event_type)) {
-    return NetworkManager::getInstance();
-  }
-  return WorldManager::getInstance();
-}
-
 Vector normalized(Vector v) {
   v.normalize();
   return v;
 }
+
+// The level of the record's attribute by attribute trace.
+constexpr int TRACE = 25;
+
+const LogManager& logManager() { return LogManager::getInstance(); }
 
 }  // namespace
 
@@ -387,6 +373,8 @@ void Object::applyAcceleration() {
   }
 }
 
+bool Object::isFixedToView() const { return false; }
+
 Box getWorldBox(const Object* p_o) { return getWorldBox(p_o, p_o->getPosition()); }
 
 Box getWorldBox(const Object* p_o, const Vector& where) {
@@ -404,6 +392,320 @@ std::string maskToBits(std::uint32_t mask) {
   return bits;
 }
 
+// Every attribute of the record, in the order a record holds them (which is
+// not the order of their bits: direction comes before speed, and following a
+// path before the path). Reading applies a value only when it was read whole:
+// values from a stream that ran dry are never applied. A read answers -1 only
+// when the record cannot go on.
+std::span<const Object::Field> Object::recordFields() {
+  static constexpr Field FIELDS[] = {
+      {ID,
+       [](Object& o, std::iostream& stream) {
+         writeInt(stream, o.m_id);
+         logManager().writeLog(TRACE, "\tID: %d", o.m_id);
+       },
+       [](Object& o, std::iostream& stream) {
+         std::int32_t id = o.m_id;
+         readInt(stream, id);
+         if (stream.good() && id != o.m_id) {
+           o.m_id = id;
+           if (id >= g_next_id) {
+             g_next_id = id < INT_MAX ? id + 1 : INT_MAX;
+           }
+         }
+         logManager().writeLog(TRACE, "\tID: %d", o.m_id);
+         return 0;
+       }},
+      {ACTIVE,
+       [](Object& o, std::iostream& stream) {
+         writeBool(stream, o.m_is_active);
+         logManager().writeLog(TRACE, "\tACTIVE: %s", boolToText(o.m_is_active));
+       },
+       [](Object& o, std::iostream& stream) {
+         bool active = o.m_is_active;
+         readBool(stream, active);
+         if (stream.good()) {
+           o.setActive(active);
+         }
+         logManager().writeLog(TRACE, "\tACTIVE: %s", boolToText(active));
+         return 0;
+       }},
+      {VISIBLE,
+       [](Object& o, std::iostream& stream) {
+         writeBool(stream, o.m_is_visible);
+         logManager().writeLog(TRACE, "\tVISIBLE: %s", boolToText(o.m_is_visible));
+       },
+       [](Object& o, std::iostream& stream) {
+         bool visible = o.m_is_visible;
+         readBool(stream, visible);
+         if (stream.good() && visible != o.m_is_visible &&
+             WorldManager::getInstance().getSceneGraph().updateVisible(&o, visible) == 0) {
+           o.m_is_visible = visible;
+           o.markModified(VISIBLE);
+         }
+         logManager().writeLog(TRACE, "\tVISIBLE: %s", boolToText(visible));
+         return 0;
+       }},
+      {EVENTS,
+       [](Object& o, std::iostream& stream) {
+         writeInt(stream, o.m_event_count);
+         logManager().writeLog(TRACE, "\tEVENTS: %d", o.m_event_count);
+         for (const std::string& name : o.m_event_name) {
+           writeString(stream, name);
+           logManager().writeLog(TRACE, "\t\t%s (size %d)", name.c_str(), static_cast<int>(name.size()));
+         }
+       },
+       [](Object& o, std::iostream& stream) {
+         o.readEvents(stream);
+         return 0;
+       }},
+      {BOX,
+       [](Object& o, std::iostream& stream) {
+         o.m_box.serialize(stream);
+         logManager().writeLog(TRACE, "\tBOX: %s", o.m_box.toString().c_str());
+       },
+       [](Object& o, std::iostream& stream) {
+         Box box = o.m_box;
+         if (box.deserialize(stream) == 0) {
+           o.setBox(box);
+         }
+         logManager().writeLog(TRACE, "\tBOX: %s", box.toString().c_str());
+         return 0;
+       }},
+      {POSITION,
+       [](Object& o, std::iostream& stream) {
+         o.m_position.serialize(stream);
+         logManager().writeLog(TRACE, "\tPOSITION: %s", o.m_position.toString().c_str());
+       },
+       [](Object& o, std::iostream& stream) {
+         Vector position = o.m_position;
+         if (position.deserialize(stream) == 0) {
+           o.setPosition(position);
+         }
+         logManager().writeLog(TRACE, "\tPOSITION: %s", position.toString().c_str());
+         return 0;
+       }},
+      {TYPE,
+       [](Object& o, std::iostream& stream) {
+         writeString(stream, o.m_type);
+         logManager().writeLog(TRACE, "\tTYPE: %s", o.m_type.c_str());
+       },
+       [](Object& o, std::iostream& stream) {
+         std::string type;
+         if (readString(stream, type, "Object::deserialize()") != 0) {
+           return -1;
+         }
+         if (stream.good()) {
+           o.setType(type);
+         }
+         logManager().writeLog(TRACE, "\tTYPE: %s", type.c_str());
+         return 0;
+       }},
+      {ANIMATION,
+       [](Object& o, std::iostream& stream) {
+         o.m_animation.serialize(stream);
+         logManager().writeLog(TRACE, "\tANIMATION: %s", o.m_animation.toString().c_str());
+       },
+       [](Object& o, std::iostream& stream) {
+         Animation animation;
+         if (animation.deserialize(stream) == 0) {
+           o.setAnimation(animation, true);
+           if (!animation.getName().empty()) {
+             // A fresh look-up resets the playback; put back what was read.
+             o.setSprite(animation.getName());
+             Animation found = o.m_animation;
+             found.setIndex(animation.getIndex());
+             found.setSlowdownCount(animation.getSlowdownCount());
+             o.setAnimation(found, true);
+           }
+         }
+         logManager().writeLog(TRACE, "\tANIMATION: %s", o.m_animation.toString().c_str());
+         return 0;
+       }},
+      {ALTITUDE,
+       [](Object& o, std::iostream& stream) {
+         writeInt(stream, o.m_altitude);
+         logManager().writeLog(TRACE, "\tALTITUDE: %d", o.m_altitude);
+       },
+       [](Object& o, std::iostream& stream) {
+         std::int32_t altitude = o.m_altitude;
+         readInt(stream, altitude);
+         if (stream.good()) {
+           o.setAltitude(altitude);
+         }
+         logManager().writeLog(TRACE, "\tALTITUDE: %d", altitude);
+         return 0;
+       }},
+      {SOLIDNESS,
+       [](Object& o, std::iostream& stream) {
+         writeInt(stream, o.m_solidness);
+         logManager().writeLog(TRACE, "\tSOLIDNESS: %s", solidnessToString(o.m_solidness).c_str());
+       },
+       [](Object& o, std::iostream& stream) {
+         std::int32_t solidness = o.m_solidness;
+         readInt(stream, solidness);
+         if (stream.good()) {
+           o.setSolidness(static_cast<Solidness>(solidness));
+         }
+         logManager().writeLog(TRACE, "\tSOLIDNESS: %s", solidnessToString(static_cast<Solidness>(solidness)).c_str());
+         return 0;
+       }},
+      {NO_SOFT,
+       [](Object& o, std::iostream& stream) {
+         writeBool(stream, o.m_no_soft);
+         logManager().writeLog(TRACE, "\tNO_SOFT: %s", boolToText(o.m_no_soft));
+       },
+       [](Object& o, std::iostream& stream) {
+         bool no_soft = o.m_no_soft;
+         readBool(stream, no_soft);
+         if (stream.good()) {
+           o.m_no_soft = no_soft;
+           o.markModified(NO_SOFT);
+         }
+         logManager().writeLog(TRACE, "\tNO_SOFT: %s", boolToText(no_soft));
+         return 0;
+       }},
+      {DIRECTION,
+       [](Object& o, std::iostream& stream) {
+         o.m_direction.serialize(stream);
+         logManager().writeLog(TRACE, "\tDIRECTION: %s", o.m_direction.toString().c_str());
+       },
+       [](Object& o, std::iostream& stream) {
+         Vector direction = o.m_direction;
+         if (direction.deserialize(stream) == 0) {
+           o.setDirection(direction);
+         }
+         logManager().writeLog(TRACE, "\tDIRECTION: %s", direction.toString().c_str());
+         return 0;
+       }},
+      {SPEED,
+       [](Object& o, std::iostream& stream) {
+         writeFloat(stream, o.m_speed);
+         logManager().writeLog(TRACE, "\tSPEED: %f", static_cast<double>(o.m_speed));
+       },
+       [](Object& o, std::iostream& stream) {
+         float speed = o.m_speed;
+         readFloat(stream, speed);
+         if (stream.good()) {
+           o.m_speed = speed;
+           o.markModified(SPEED);
+         }
+         logManager().writeLog(TRACE, "\tSPEED: %f", static_cast<double>(speed));
+         return 0;
+       }},
+      {ACCELERATION,
+       [](Object& o, std::iostream& stream) {
+         o.m_acceleration.serialize(stream);
+         logManager().writeLog(TRACE, "\tACCELERATION: %s", o.m_acceleration.toString().c_str());
+       },
+       [](Object& o, std::iostream& stream) {
+         Vector acceleration = o.m_acceleration;
+         if (acceleration.deserialize(stream) == 0) {
+           o.setAcceleration(acceleration);
+         }
+         logManager().writeLog(TRACE, "\tACCELERATION: %s", acceleration.toString().c_str());
+         return 0;
+       }},
+      {SHAPE,
+       [](Object& o, std::iostream& stream) {
+         o.m_shape.serialize(stream);
+         logManager().writeLog(TRACE, "\tSHAPE: %s", o.m_shape.toString().c_str());
+       },
+       [](Object& o, std::iostream& stream) {
+         Shape shape;
+         if (shape.deserialize(stream) == 0) {
+           o.setShape(shape);
+         }
+         logManager().writeLog(TRACE, "\tSHAPE: %s", shape.toString().c_str());
+         return 0;
+       }},
+      {FOLLOW_PATH,
+       [](Object& o, std::iostream& stream) {
+         writeBool(stream, o.m_follow_path);
+         logManager().writeLog(TRACE, "\tFOLLOW_PATH: %s", boolToText(o.m_follow_path));
+       },
+       [](Object& o, std::iostream& stream) {
+         bool follow_path = o.m_follow_path;
+         readBool(stream, follow_path);
+         if (stream.good()) {
+           o.setFollowPath(follow_path);
+         }
+         logManager().writeLog(TRACE, "\tFOLLOW_PATH: %s", boolToText(follow_path));
+         return 0;
+       }},
+      {PATH,
+       [](Object& o, std::iostream& stream) {
+         o.m_path.serialize(stream);
+         logManager().writeLog(TRACE, "\tPATH: %s", o.m_path.toString().c_str());
+       },
+       [](Object& o, std::iostream& stream) {
+         Path path;
+         if (path.deserialize(stream) == 0) {
+           o.m_path = path;
+           o.markModified(PATH);
+         }
+         logManager().writeLog(TRACE, "\tPATH: %s", path.toString().c_str());
+         return 0;
+       }},
+      {AVOID_COLLISIONS,
+       [](Object& o, std::iostream& stream) {
+         writeBool(stream, o.m_avoid_collisions);
+         logManager().writeLog(TRACE, "\tAVOID_COLLISIONS: %s", boolToText(o.m_avoid_collisions));
+       },
+       [](Object& o, std::iostream& stream) {
+         bool avoid = o.m_avoid_collisions;
+         readBool(stream, avoid);
+         if (stream.good()) {
+           o.setAvoidCollisions(avoid);
+         }
+         logManager().writeLog(TRACE, "\tAVOID_COLLISIONS: %s", boolToText(avoid));
+         return 0;
+       }},
+  };
+  // Each attribute once: a new one in the enumeration needs its entry here.
+  static_assert(
+      [] {
+        std::uint32_t seen = 0;
+        for (const Field& field : FIELDS) {
+          if ((seen & attributeBit(field.attribute)) != 0) {
+            return false;
+          }
+          seen |= attributeBit(field.attribute);
+        }
+        return seen == ALL_OBJECT_ATTRIBUTES;
+      }(),
+      "every object attribute is in the record exactly once");
+  return FIELDS;
+}
+
+void Object::readEvents(std::iostream& stream) {
+  const LogManager& log = LogManager::getInstance();
+  for (int i = m_event_count - 1; i >= 0; i--) {
+    const std::string event_type = m_event_name[static_cast<std::size_t>(i)];
+    unregisterInterest(event_type);
+  }
+  std::int32_t count = 0;
+  readInt(stream, count);
+  logManager().writeLog(TRACE, "\tEVENTS: %d", count);
+  int new_types = 0;
+  for (std::int32_t i = 0; i < count && stream.good(); i++) {
+    std::string name;
+    if (readString(stream, name, "Object::deserialize()") != 0 || !stream.good()) {
+      continue;
+    }
+    logManager().writeLog(TRACE, "\t\tsize %d", static_cast<int>(name.size()));
+    if (!managerFor(name).hasEventType(name) && ++new_types > MAX_NEW_RECORD_EVENTS) {
+      log.writeLog("Object::deserialize(): Warning! More than %d new event types in a record: '%s' ignored.",
+                   MAX_NEW_RECORD_EVENTS, name.c_str());
+      continue;
+    }
+    if (registerInterest(name) != 0) {
+      log.writeLog("Object::deserialize(): Error! Register interest: %s", name.c_str());
+    }
+    logManager().writeLog(TRACE, "\t\t%s (size %d)", name.c_str(), static_cast<int>(name.size()));
+  }
+}
+
 int Object::serialize(std::iostream& stream, std::uint32_t attr) {
   const LogManager& log = LogManager::getInstance();
   log.writeLog(20, "Object::serialize(): attr is %u, modified is %u (%s)", attr, m_modified,
@@ -411,91 +713,13 @@ int Object::serialize(std::iostream& stream, std::uint32_t attr) {
   log.writeLog(25, "\t%s", maskToBits(attr).c_str());
 
   writeInt(stream, static_cast<std::int32_t>(attr != 0 ? attr : m_modified));
-  // Whether an attribute goes into the record; writing it clears its mark.
-  auto take = [this, attr](ObjectAttribute attribute) {
-    const std::uint32_t bit = attributeBit(attribute);
-    const bool wanted = attr != 0 ? (attr & bit) != 0 : (m_modified & bit) != 0;
-    if (wanted) {
+  for (const Field& field : recordFields()) {
+    // Asked for, or else changed since the last record; writing clears the mark.
+    const std::uint32_t bit = attributeBit(field.attribute);
+    if (((attr != 0 ? attr : m_modified) & bit) != 0) {
       m_modified &= ~bit;
+      field.write(*this, stream);
     }
-    return wanted;
-  };
-
-  if (take(ID)) {
-    writeInt(stream, m_id);
-    log.writeLog(25, "\tID: %d", m_id);
-  }
-  if (take(ACTIVE)) {
-    writeBool(stream, m_is_active);
-    log.writeLog(25, "\tACTIVE: %s", boolToText(m_is_active));
-  }
-  if (take(VISIBLE)) {
-    writeBool(stream, m_is_visible);
-    log.writeLog(25, "\tVISIBLE: %s", boolToText(m_is_visible));
-  }
-  if (take(EVENTS)) {
-    writeInt(stream, m_event_count);
-    log.writeLog(25, "\tEVENTS: %d", m_event_count);
-    for (const std::string& name : m_event_name) {
-      writeString(stream, name);
-      log.writeLog(25, "\t\t%s (size %d)", name.c_str(), static_cast<int>(name.size()));
-    }
-  }
-  if (take(BOX)) {
-    m_box.serialize(stream);
-    log.writeLog(25, "\tBOX: %s", m_box.toString().c_str());
-  }
-  if (take(POSITION)) {
-    m_position.serialize(stream);
-    log.writeLog(25, "\tPOSITION: %s", m_position.toString().c_str());
-  }
-  if (take(TYPE)) {
-    writeString(stream, m_type);
-    log.writeLog(25, "\tTYPE: %s", m_type.c_str());
-  }
-  if (take(ANIMATION)) {
-    m_animation.serialize(stream);
-    log.writeLog(25, "\tANIMATION: %s", m_animation.toString().c_str());
-  }
-  if (take(ALTITUDE)) {
-    writeInt(stream, m_altitude);
-    log.writeLog(25, "\tALTITUDE: %d", m_altitude);
-  }
-  if (take(SOLIDNESS)) {
-    writeInt(stream, m_solidness);
-    log.writeLog(25, "\tSOLIDNESS: %s", solidnessToString(m_solidness).c_str());
-  }
-  if (take(NO_SOFT)) {
-    writeBool(stream, m_no_soft);
-    log.writeLog(25, "\tNO_SOFT: %s", boolToText(m_no_soft));
-  }
-  if (take(DIRECTION)) {
-    m_direction.serialize(stream);
-    log.writeLog(25, "\tDIRECTION: %s", m_direction.toString().c_str());
-  }
-  if (take(SPEED)) {
-    writeFloat(stream, m_speed);
-    log.writeLog(25, "\tSPEED: %f", static_cast<double>(m_speed));
-  }
-  if (take(ACCELERATION)) {
-    m_acceleration.serialize(stream);
-    log.writeLog(25, "\tACCELERATION: %s", m_acceleration.toString().c_str());
-  }
-  if (take(SHAPE)) {
-    m_shape.serialize(stream);
-    log.writeLog(25, "\tSHAPE: %s", m_shape.toString().c_str());
-  }
-  if (take(FOLLOW_PATH)) {
-    writeBool(stream, m_follow_path);
-    log.writeLog(25, "\tFOLLOW_PATH: %s", boolToText(m_follow_path));
-  }
-  if (take(PATH)) {
-    m_path.serialize(stream);
-    log.writeLog(25, "\tPATH: %s", m_path.toString().c_str());
-  }
-  if (take(AVOID_COLLISIONS)) {
-    writeBool(stream, m_avoid_collisions);
-    log.writeLog(25, "\tAVOID_COLLISIONS: %s", boolToText(m_avoid_collisions));
   }
   return checkStream(stream, "Object::serialize()");
 }
@@ -510,184 +734,10 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
   }
   log.writeLog(20, "Object::deserialize(): attr %u (%s)", mask, maskToBits(mask).c_str());
 
-  // An attribute is applied only when it is in the record and was read
-  // whole: values from a stream that ran dry are never applied.
-  auto wants = [mask, &stream](ObjectAttribute attribute) {
-    return (mask & attributeBit(attribute)) != 0 && stream.good();
-  };
-
-  if (wants(ID)) {
-    std::int32_t id = m_id;
-    readInt(stream, id);
-    if (stream.good() && id != m_id) {
-      m_id = id;
-      if (id >= g_next_id) {
-        g_next_id = id < INT_MAX ? id + 1 : INT_MAX;
-      }
-    }
-    log.writeLog(25, "\tID: %d", m_id);
-  }
-  if (wants(ACTIVE)) {
-    bool active = m_is_active;
-    readBool(stream, active);
-    if (stream.good()) {
-      setActive(active);
-    }
-    log.writeLog(25, "\tACTIVE: %s", boolToText(active));
-  }
-  if (wants(VISIBLE)) {
-    bool visible = m_is_visible;
-    readBool(stream, visible);
-    if (stream.good() && visible != m_is_visible &&
-        WorldManager::getInstance().getSceneGraph().updateVisible(this, visible) == 0) {
-      m_is_visible = visible;
-      markModified(VISIBLE);
-    }
-    log.writeLog(25, "\tVISIBLE: %s", boolToText(visible));
-  }
-  if (wants(EVENTS)) {
-    for (int i = m_event_count - 1; i >= 0; i--) {
-      const std::string event_type = m_event_name[static_cast<std::size_t>(i)];
-      unregisterInterest(event_type);
-    }
-    std::int32_t count = 0;
-    readInt(stream, count);
-    log.writeLog(25, "\tEVENTS: %d", count);
-    int new_types = 0;
-    for (std::int32_t i = 0; i < count && stream.good(); i++) {
-      std::string name;
-      if (readString(stream, name, "Object::deserialize()") != 0 || !stream.good()) {
-        continue;
-      }
-      log.writeLog(25, "\t\tsize %d", static_cast<int>(name.size()));
-      if (!managerFor(name).hasEventType(name) && ++new_types > MAX_NEW_RECORD_EVENTS) {
-        log.writeLog("Object::deserialize(): Warning! More than %d new event types in a record: '%s' ignored.",
-                     MAX_NEW_RECORD_EVENTS, name.c_str());
-        continue;
-      }
-      if (registerInterest(name) != 0) {
-        log.writeLog("Object::deserialize(): Error! Register interest: %s", name.c_str());
-      }
-      log.writeLog(25, "\t\t%s (size %d)", name.c_str(), static_cast<int>(name.size()));
-    }
-  }
-  if (wants(BOX)) {
-    Box box = m_box;
-    if (box.deserialize(stream) == 0) {
-      setBox(box);
-    }
-    log.writeLog(25, "\tBOX: %s", box.toString().c_str());
-  }
-  if (wants(POSITION)) {
-    Vector position = m_position;
-    if (position.deserialize(stream) == 0) {
-      setPosition(position);
-    }
-    log.writeLog(25, "\tPOSITION: %s", position.toString().c_str());
-  }
-  if (wants(TYPE)) {
-    std::string type;
-    if (readString(stream, type, "Object::deserialize()") != 0) {
+  for (const Field& field : recordFields()) {
+    if ((mask & attributeBit(field.attribute)) != 0 && stream.good() && field.read(*this, stream) != 0) {
       return -1;
     }
-    if (stream.good()) {
-      setType(type);
-    }
-    log.writeLog(25, "\tTYPE: %s", type.c_str());
-  }
-  if (wants(ANIMATION)) {
-    Animation animation;
-    if (animation.deserialize(stream) == 0) {
-      setAnimation(animation, true);
-      if (!animation.getName().empty()) {
-        // A fresh look-up resets the playback; put back what was read.
-        setSprite(animation.getName());
-        Animation found = m_animation;
-        found.setIndex(animation.getIndex());
-        found.setSlowdownCount(animation.getSlowdownCount());
-        setAnimation(found, true);
-      }
-    }
-    log.writeLog(25, "\tANIMATION: %s", m_animation.toString().c_str());
-  }
-  if (wants(ALTITUDE)) {
-    std::int32_t altitude = m_altitude;
-    readInt(stream, altitude);
-    if (stream.good()) {
-      setAltitude(altitude);
-    }
-    log.writeLog(25, "\tALTITUDE: %d", altitude);
-  }
-  if (wants(SOLIDNESS)) {
-    std::int32_t solidness = m_solidness;
-    readInt(stream, solidness);
-    if (stream.good()) {
-      setSolidness(static_cast<Solidness>(solidness));
-    }
-    log.writeLog(25, "\tSOLIDNESS: %s", solidnessToString(static_cast<Solidness>(solidness)).c_str());
-  }
-  if (wants(NO_SOFT)) {
-    bool no_soft = m_no_soft;
-    readBool(stream, no_soft);
-    if (stream.good()) {
-      m_no_soft = no_soft;
-      markModified(NO_SOFT);
-    }
-    log.writeLog(25, "\tNO_SOFT: %s", boolToText(no_soft));
-  }
-  if (wants(DIRECTION)) {
-    Vector direction = m_direction;
-    if (direction.deserialize(stream) == 0) {
-      setDirection(direction);
-    }
-    log.writeLog(25, "\tDIRECTION: %s", direction.toString().c_str());
-  }
-  if (wants(SPEED)) {
-    float speed = m_speed;
-    readFloat(stream, speed);
-    if (stream.good()) {
-      m_speed = speed;
-      markModified(SPEED);
-    }
-    log.writeLog(25, "\tSPEED: %f", static_cast<double>(speed));
-  }
-  if (wants(ACCELERATION)) {
-    Vector acceleration = m_acceleration;
-    if (acceleration.deserialize(stream) == 0) {
-      setAcceleration(acceleration);
-    }
-    log.writeLog(25, "\tACCELERATION: %s", acceleration.toString().c_str());
-  }
-  if (wants(SHAPE)) {
-    Shape shape;
-    if (shape.deserialize(stream) == 0) {
-      setShape(shape);
-    }
-    log.writeLog(25, "\tSHAPE: %s", shape.toString().c_str());
-  }
-  if (wants(FOLLOW_PATH)) {
-    bool follow_path = m_follow_path;
-    readBool(stream, follow_path);
-    if (stream.good()) {
-      setFollowPath(follow_path);
-    }
-    log.writeLog(25, "\tFOLLOW_PATH: %s", boolToText(follow_path));
-  }
-  if (wants(PATH)) {
-    Path path;
-    if (path.deserialize(stream) == 0) {
-      m_path = path;
-      markModified(PATH);
-    }
-    log.writeLog(25, "\tPATH: %s", path.toString().c_str());
-  }
-  if (wants(AVOID_COLLISIONS)) {
-    bool avoid = m_avoid_collisions;
-    readBool(stream, avoid);
-    if (stream.good()) {
-      setAvoidCollisions(avoid);
-    }
-    log.writeLog(25, "\tAVOID_COLLISIONS: %s", boolToText(avoid));
   }
   m_modified = 0;
   log.writeLog(20, "Object::deserialize(): done checking all types.");

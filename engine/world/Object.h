@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,8 @@ constexpr std::uint32_t attributeBit(ObjectAttribute attribute) {
 }
 
 /// Every attribute of an Object: what a new object's first record holds.
-constexpr std::uint32_t ALL_OBJECT_ATTRIBUTES = 0x3FFFF;
+/// AVOID_COLLISIONS is the last attribute.
+constexpr std::uint32_t ALL_OBJECT_ATTRIBUTES = attributeBit(AVOID_COLLISIONS) * 2 - 1;
 /// Altitudes run from 0 (drawn first) to this (drawn last).
 constexpr int MAX_ALTITUDE = 4;
 /// Event types one object may register for.
@@ -191,6 +193,20 @@ class Object {
  private:
   /// Takes the pending search out of the path manager and deletes it.
   void dropPathFind();
+  // Whether the object stands in view coordinates, always on screen (view
+  // objects do): the world manager draws it wherever the view is.
+  virtual bool isFixedToView() const;
+
+  // One attribute of the record: how it is written, and how it is read and
+  // applied.
+  struct Field {
+    ObjectAttribute attribute;
+    void (*write)(Object& o, std::iostream& stream);
+    int (*read)(Object& o, std::iostream& stream);
+  };
+  // The attributes in the order records hold them.
+  static std::span<const Field> recordFields();
+  void readEvents(std::iostream& stream);
 
   int m_id;
   std::string m_type;

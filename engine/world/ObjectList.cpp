@@ -1,94 +1,57 @@
 #include "world/ObjectList.h"
 
+#include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
+#include <iterator>
+#include <new>
 #include <stdexcept>
 
 #include "core/LogManager.h"
 
 namespace ob {
 
-namespace {
+ObjectList::ObjectList() : m_max_count(1) { m_items.reserve(1); }
 
-Object** allocateItems(int capacity) {
-  if (capacity <= 0) {
-    return nullptr;
-  }
-  return static_cast<Object**>(std::malloc(sizeof(Object*) * static_cast<std::size_t>(capacity)));
-}
-
-}  // namespace
-
-ObjectList::ObjectList() : m_count(0), m_max_count(1), m_p_items(allocateItems(1)) {
-  if (m_p_items == nullptr) {
-    m_max_count = 0;
-  }
-}
-
-ObjectList::ObjectList(Object* const* p_slots, std::size_t slot_count, int count)
-    : m_count(0), m_max_count(1), m_p_items(nullptr) {
+ObjectList::ObjectList(Object* const* p_slots, std::size_t slot_count, int count) : m_max_count(1) {
   while (m_max_count < count && m_max_count <= INT_MAX / 2) {
     m_max_count *= 2;
   }
-  m_p_items = allocateItems(m_max_count);
-  if (m_p_items == nullptr) {
-    m_max_count = 0;
-    return;
-  }
-  for (std::size_t i = 0; i < slot_count && m_count < count; i++) {
+  m_items.reserve(static_cast<std::size_t>(m_max_count));
+  for (std::size_t i = 0; i < slot_count && std::ssize(m_items) < count; i++) {
     if (p_slots[i] != nullptr) {
-      m_p_items[m_count++] = p_slots[i];
+      m_items.push_back(p_slots[i]);
     }
   }
 }
 
-ObjectList::ObjectList(const ObjectList& other)
-    : m_count(other.m_count),
-      m_max_count(other.m_max_count),
-      m_p_items(allocateItems(other.m_max_count)) {
-  if (m_p_items == nullptr) {
-    m_count = 0;
-    m_max_count = 0;
-    return;
-  }
-  if (m_count > 0) {
-    std::memcpy(m_p_items, other.m_p_items, sizeof(Object*) * static_cast<std::size_t>(m_count));
-  }
+// Copies get the room of the original in one allocation.
+ObjectList::ObjectList(const ObjectList& other) : m_max_count(other.m_max_count) {
+  m_items.reserve(static_cast<std::size_t>(m_max_count));
+  m_items.assign(other.m_items.begin(), other.m_items.end());
 }
 
 ObjectList& ObjectList::operator=(const ObjectList& other) {
-  if (this == &other) {
-    return *this;
-  }
-  std::free(m_p_items);
-  m_p_items = allocateItems(other.m_max_count);
-  if (m_p_items == nullptr) {
-    m_count = 0;
-    m_max_count = 0;
-    return *this;
-  }
-  m_count = other.m_count;
-  m_max_count = other.m_max_count;
-  if (m_count > 0) {
-    std::memcpy(m_p_items, other.m_p_items, sizeof(Object*) * static_cast<std::size_t>(m_count));
+  if (this != &other) {
+    m_max_count = other.m_max_count;
+    m_items.reserve(static_cast<std::size_t>(m_max_count));
+    m_items.assign(other.m_items.begin(), other.m_items.end());
   }
   return *this;
 }
 
-ObjectList::~ObjectList() { std::free(m_p_items); }
+ObjectList::~ObjectList() = default;
 
-// Doubles the capacity; a list whose first allocation failed starts again at one.
+// Doubles the room.
 int ObjectList::grow() {
   if (m_max_count > INT_MAX / 2) {
     return -1;
   }
   const int new_max = m_max_count == 0 ? 1 : m_max_count * 2;
-  void* p_new = std::realloc(m_p_items, sizeof(Object*) * static_cast<std::size_t>(new_max));
-  if (p_new == nullptr) {
+  try {
+    m_items.reserve(static_cast<std::size_t>(new_max));
+  } catch (const std::bad_alloc&) {
     return -1;
   }
-  m_p_items = static_cast<Object**>(p_new);
   m_max_count = new_max;
   return 0;
 }
@@ -97,56 +60,48 @@ int ObjectList::insert(Object* p_o) {
   if (p_o == nullptr) {
     return -1;
   }
-  if (m_count == m_max_count && grow() == -1) {
+  if (std::ssize(m_items) == m_max_count && grow() == -1) {
     return -1;
   }
-  m_p_items[m_count++] = p_o;
+  m_items.push_back(p_o);
   return 0;
 }
 
 int ObjectList::remove(Object* p_o) {
-  for (int i = 0; i < m_count; i++) {
-    if (m_p_items[i] == p_o) {
-      std::memmove(&m_p_items[i], &m_p_items[i + 1],
-                   sizeof(Object*) * static_cast<std::size_t>(m_count - i - 1));
-      m_count--;
-      return 0;
-    }
+  const auto found = std::find(m_items.begin(), m_items.end(), p_o);
+  if (found == m_items.end()) {
+    return -1;
   }
-  return -1;
+  m_items.erase(found);
+  return 0;
 }
 
-void ObjectList::clear() { m_count = 0; }
+void ObjectList::clear() { m_items.clear(); }
 
 bool ObjectList::contains(const Object* p_o) const {
-  for (int i = 0; i < m_count; i++) {
-    if (m_p_items[i] == p_o) {
-      return true;
-    }
-  }
-  return false;
+  return std::find(m_items.begin(), m_items.end(), p_o) != m_items.end();
 }
 
-int ObjectList::getCount() const { return m_count; }
+int ObjectList::getCount() const { return static_cast<int>(m_items.size()); }
 
-bool ObjectList::isEmpty() const { return m_count == 0; }
+bool ObjectList::isEmpty() const { return m_items.empty(); }
 
 int ObjectList::getCapacity() const { return m_max_count; }
 
 Object* ObjectList::operator[](int index) const {
-  if (index < 0 || index >= m_count) {
+  if (index < 0 || index >= getCount()) {
     LogManager::getInstance().writeLog("ObjectList::operator[](): Error! Index %d out of range [0, %d]",
-                                       index, m_count - 1);
+                                       index, getCount() - 1);
     throw std::out_of_range("ObjectList::operator[](): Invalid index!");
   }
-  return m_p_items[index];
+  return m_items[static_cast<std::size_t>(index)];
 }
 
 ObjectList ObjectList::operator+(const ObjectList& other) const {
   ObjectList result(*this);
-  for (int i = 0; i < other.m_count; i++) {
-    // insert skips null items and leaves out an item it cannot make room for.
-    result.insert(other.m_p_items[i]);
+  for (Object* p_o : other.m_items) {
+    // insert leaves out an item it cannot make room for.
+    result.insert(p_o);
   }
   return result;
 }

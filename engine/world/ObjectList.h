@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace ob {
 
@@ -49,9 +50,10 @@ class ObjectList {
 
   int grow();
 
-  int m_count;
+  std::vector<Object*> m_items;
+  // The room the list reports: it doubles as the list grows, and copies keep
+  // it, whatever the vector keeps underneath.
   int m_max_count;
-  Object** m_p_items;
 };
 
 /// Walks a list from the first object to the last.

@@ -1,6 +1,5 @@
 #include "world/SceneGraph.h"
 
-#include "core/GameManager.h"
 #include "core/LogManager.h"
 
 namespace ob {
@@ -11,13 +10,11 @@ bool altitudeInRange(int altitude) {
   return valueInRange(static_cast<float>(altitude), 0.0f, static_cast<float>(MAX_ALTITUDE));
 }
 
-// During shut-down objects go in an order that can leave them half
-// registered; once the game is over such failures are expected and quiet.
-bool tolerated() { return GameManager::getInstance().getGameOver(); }
-
 }  // namespace
 
-SceneGraph::SceneGraph() : m_revision(0) {}
+SceneGraph::SceneGraph() : m_revision(0), m_failures_expected(false) {}
+
+void SceneGraph::setFailuresExpected(bool expected) { m_failures_expected = expected; }
 
 int SceneGraph::startUp() {
   m_revision++;
@@ -32,69 +29,77 @@ void SceneGraph::shutDown() {
   m_grid.shutDown();
 }
 
-int SceneGraph::insertObject(Object* p_o) {
-  m_revision++;
-  const LogManager& log = LogManager::getInstance();
-  if (!p_o->isActive()) {
-    return m_inactive_objects.insert(p_o);
-  }
-  if (m_objects.insert(p_o) == -1) {
-    log.writeLog("SceneGraph::insertObject(): Error! unable to insert active Object (id %d)",
-                 p_o->getId());
+// Every set an active object is filed in, in one order: all active objects,
+// its type's list, its altitude's list when visible, the solid set and the
+// grid when solid. `refused` hears of each set that refuses (ALTITUDE: the
+// object's altitude has no list) and answers whether to stop there; -1 when
+// it stopped.
+int SceneGraph::fileActive(Object* p_o, bool add, const std::string& type,
+                           const std::function<bool(Set)>& refused) {
+  auto change = [p_o, add](ObjectSet& set) { return add ? set.insert(p_o) : set.remove(p_o); };
+  auto stopsAt = [&refused](Set set, int result) { return result == -1 && refused(set); };
+
+  if (stopsAt(Set::OBJECTS, change(m_objects))) {
     return -1;
   }
-  if (m_type_map[p_o->getType()].insert(p_o) == -1) {
-    log.writeLog("SceneGraph::insertObject(): Error! unable to insert Object (id %d) into type map",
-                 p_o->getId());
+  const auto entry = add ? m_type_map.try_emplace(type).first : m_type_map.find(type);
+  if (stopsAt(Set::TYPE, entry != m_type_map.end() ? change(entry->second) : -1)) {
     return -1;
+  }
+  if (p_o->isVisible()) {
+    const int altitude = p_o->getAltitude();
+    if (!altitudeInRange(altitude) ? refused(Set::ALTITUDE)
+                                   : stopsAt(Set::VISIBLE, change(m_visible_objects[altitude]))) {
+      return -1;
+    }
   }
   if (p_o->isSolid()) {
-    if (m_solid_objects.insert(p_o) == -1) {
-      log.writeLog("SceneGraph::insertObject(): Error! unable to insert solid Object (id %d)",
-                   p_o->getId());
+    if (stopsAt(Set::SOLID, change(m_solid_objects)) ||
+        stopsAt(Set::GRID, add ? m_grid.insertObject(p_o) : m_grid.removeObject(p_o))) {
       return -1;
     }
-    if (m_grid.insertObject(p_o) == -1) {
-      log.writeLog("SceneGraph::insertObject(): Error! unable to add to Grid (id %d)",
-                   p_o->getId());
-      return -1;
-    }
-  }
-  if (!p_o->isVisible()) {
-    return 0;
-  }
-  if (!altitudeInRange(p_o->getAltitude())) {
-    log.writeLog("SceneGraph::insertObject(): Warning! Altitude %d not in range [%d,%d]",
-                 p_o->getAltitude(), 0, MAX_ALTITUDE);
-    return -1;
-  }
-  if (m_visible_objects[p_o->getAltitude()].insert(p_o) == -1) {
-    log.writeLog("SceneGraph::insertObject(): Error! unable to insert visible object (id %d)",
-                 p_o->getId());
-    return -1;
   }
   return 0;
 }
 
+int SceneGraph::insertObject(Object* p_o) {
+  m_revision++;
+  if (!p_o->isActive()) {
+    return m_inactive_objects.insert(p_o);
+  }
+  // Any refusal is an error that ends the insertion.
+  return fileActive(p_o, true, p_o->getType(), [p_o](Set set) {
+    const LogManager& log = LogManager::getInstance();
+    if (set == Set::ALTITUDE) {
+      log.writeLog("SceneGraph::insertObject(): Warning! Altitude %d not in range [%d,%d]",
+                   p_o->getAltitude(), 0, MAX_ALTITUDE);
+      return true;
+    }
+    static constexpr const char* REFUSALS[] = {
+        "SceneGraph::insertObject(): Error! unable to insert active Object (id %d)",
+        "SceneGraph::insertObject(): Error! unable to insert Object (id %d) into type map",
+        "SceneGraph::insertObject(): Error! unable to insert visible object (id %d)",
+        "SceneGraph::insertObject(): Error! unable to insert solid Object (id %d)",
+        "SceneGraph::insertObject(): Error! unable to add to Grid (id %d)",
+    };
+    log.writeLog(REFUSALS[static_cast<int>(set)], p_o->getId());
+    return true;
+  });
+}
+
 int SceneGraph::removeObject(Object* p_o) {
   m_revision++;
-  int sum = 0;
+  bool failed = false;
   if (!p_o->isActive()) {
-    sum = m_inactive_objects.remove(p_o);
+    failed = m_inactive_objects.remove(p_o) == -1;
   } else {
-    sum += m_objects.remove(p_o);
-    const auto entry = m_type_map.find(p_o->getType());
-    sum += entry != m_type_map.end() ? entry->second.remove(p_o) : -1;
-    if (p_o->isVisible()) {
-      const int altitude = p_o->getAltitude();
-      sum += altitudeInRange(altitude) ? m_visible_objects[altitude].remove(p_o) : -1;
-    }
-    if (p_o->isSolid()) {
-      sum += m_solid_objects.remove(p_o);
-      sum += m_grid.removeObject(p_o);
-    }
+    // Out of every set it can leave, whatever refuses.
+    fileActive(p_o, false, p_o->getType(), [&failed](Set) {
+      failed = true;
+      return false;
+    });
   }
-  if (sum < 0) {
+  if (failed) {
     LogManager::getInstance().writeLog(
         "SceneGraph::removeObject(): Error removing Object (id %d)! Pointer is %p.", p_o->getId(),
         static_cast<void*>(p_o));
@@ -111,56 +116,56 @@ int SceneGraph::updateActive(Object* p_o, bool active) {
   const LogManager& log = LogManager::getInstance();
   const std::string type = p_o->getType();
   int result = 0;
-  // A failed step logs and counts, unless the game is over.
-  auto step = [&](int step_result, const char* message) {
-    if (step_result == -1 && !tolerated()) {
+  // A refusal logs and counts, unless failures are expected now.
+  auto report = [&](const char* message) {
+    if (!m_failures_expected) {
       log.writeLog(message, type.c_str());
       result = -1;
     }
   };
-
-  if (!active) {
-    step(m_objects.remove(p_o), "SceneGraph::updateActive(): remove object (%s) failed for objects!");
-    const auto entry = m_type_map.find(type);
-    if (entry == m_type_map.end() || entry->second.remove(p_o) == -1) {
-      result = -1;
+  static constexpr const char* REMOVE_REFUSALS[] = {
+      "SceneGraph::updateActive(): remove object (%s) failed for objects!",
+      nullptr,
+      "SceneGraph::updateActive(): remove visible object (%s) failed for visible_objects!",
+      "SceneGraph::updateActive(): remove object (%s) failed for solid_objects!",
+  };
+  static constexpr const char* INSERT_REFUSALS[] = {
+      "SceneGraph::updateActive(): insert Object (%s) failed for objects!",
+      nullptr,
+      "SceneGraph::updateActive(): insert Object (%s) failed for visible_objects!",
+      "SceneGraph::updateActive(): insert object (%s) failed for solid_objects!",
+  };
+  // An altitude with no list is passed over; the grid refusing ends it, and
+  // so does the type map refusing an insertion.
+  const int filed = fileActive(p_o, active, type, [&](Set set) {
+    switch (set) {
+      case Set::ALTITUDE:
+        return false;
+      case Set::GRID:
+        return true;
+      case Set::TYPE:
+        if (active) {
+          log.writeLog("SceneGraph::updateActive(): Error! insert Object (%s) failed for type map!",
+                       type.c_str());
+          return true;
+        }
+        result = -1;
+        return false;
+      default:
+        report((active ? INSERT_REFUSALS : REMOVE_REFUSALS)[static_cast<int>(set)]);
+        return false;
     }
-    if (p_o->isVisible() && altitudeInRange(p_o->getAltitude())) {
-      step(m_visible_objects[p_o->getAltitude()].remove(p_o),
-           "SceneGraph::updateActive(): remove visible object (%s) failed for visible_objects!");
-    }
-    if (p_o->isSolid()) {
-      step(m_solid_objects.remove(p_o),
-           "SceneGraph::updateActive(): remove object (%s) failed for solid_objects!");
-      if (m_grid.removeObject(p_o) == -1) {
-        return -1;
-      }
-    }
-    step(m_inactive_objects.insert(p_o),
-         "SceneGraph::updateActive(): insert object (%s) failed for inactive_objects!");
-    return result;
-  }
-
-  step(m_objects.insert(p_o), "SceneGraph::updateActive(): insert Object (%s) failed for objects!");
-  if (m_type_map[type].insert(p_o) == -1) {
-    log.writeLog("SceneGraph::updateActive(): Error! insert Object (%s) failed for type map!",
-                 type.c_str());
+  });
+  if (filed == -1) {
     return -1;
   }
-  if (p_o->isVisible() && altitudeInRange(p_o->getAltitude())) {
-    step(m_visible_objects[p_o->getAltitude()].insert(p_o),
-         "SceneGraph::updateActive(): insert Object (%s) failed for visible_objects!");
-  }
-  if (p_o->isSolid()) {
-    step(m_solid_objects.insert(p_o),
-         "SceneGraph::updateActive(): insert object (%s) failed for solid_objects!");
-    // The grid files active objects only; the object is still inactive here.
-    if (m_grid.insertObject(p_o) == -1) {
-      return -1;
+  if (active) {
+    if (m_inactive_objects.remove(p_o) == -1) {
+      report("SceneGraph::updateActive(): remove object (%s) failed for inactive_objects!");
     }
+  } else if (m_inactive_objects.insert(p_o) == -1) {
+    report("SceneGraph::updateActive(): insert object (%s) failed for inactive_objects!");
   }
-  step(m_inactive_objects.remove(p_o),
-       "SceneGraph::updateActive(): remove object (%s) failed for inactive_objects!");
   return result;
 }
 
@@ -185,7 +190,7 @@ int SceneGraph::updateAltitude(Object* p_o, int altitude) {
   if (!p_o->isVisible()) {
     return 0;
   }
-  if (m_visible_objects[old_altitude].remove(p_o) == -1 && !tolerated()) {
+  if (m_visible_objects[old_altitude].remove(p_o) == -1 && !m_failures_expected) {
     log.writeLog("SceneGraph::updateAltitude(): remove from old altitude (%d) failed!",
                  old_altitude);
     log.writeLog("\tObject: type %s, id %d, p %p", p_o->getType().c_str(), p_o->getId(),
@@ -221,7 +226,7 @@ int SceneGraph::updateSolidness(Object* p_o, Solidness solidness) {
   }
   const LogManager& log = LogManager::getInstance();
   if (p_o->isSolid() && solidness == SPECTRAL) {
-    if (m_solid_objects.remove(p_o) == -1 && !tolerated()) {
+    if (m_solid_objects.remove(p_o) == -1 && !m_failures_expected) {
       log.writeLog("SceneGraph::updateSolidness(): unable to remove solid object (%s)",
                    p_o->getType().c_str());
     }
@@ -235,7 +240,7 @@ int SceneGraph::updateSolidness(Object* p_o, Solidness solidness) {
   if (solidness != HARD && solidness != SOFT) {
     return 0;
   }
-  if (m_solid_objects.insert(p_o) == -1 && !tolerated()) {
+  if (m_solid_objects.insert(p_o) == -1 && !m_failures_expected) {
     log.writeLog("SceneGraph::updateSolidness(): Error! unable to insert solid object");
     return -1;
   }
@@ -253,12 +258,12 @@ int SceneGraph::updateType(Object* p_o, const std::string& type) {
   const LogManager& log = LogManager::getInstance();
   const std::string old_type = p_o->getType();
   const auto entry = m_type_map.find(old_type);
-  if ((entry == m_type_map.end() || entry->second.remove(p_o) == -1) && !tolerated()) {
+  if ((entry == m_type_map.end() || entry->second.remove(p_o) == -1) && !m_failures_expected) {
     log.writeLog("SceneGraph::updateType(): Error! Unable to remove Object (%d) type %s",
                  p_o->getId(), old_type.c_str());
     return -1;
   }
-  if (m_type_map[type].insert(p_o) == -1 && !tolerated()) {
+  if (m_type_map[type].insert(p_o) == -1 && !m_failures_expected) {
     log.writeLog("SceneGraph::updateType(): Error! Unable to insert Object (%d) type %s",
                  p_o->getId(), old_type.c_str());
     return -1;
@@ -276,14 +281,14 @@ int SceneGraph::updateVisible(Object* p_o, bool visible) {
     return -1;
   }
   if (!visible) {
-    if (m_visible_objects[altitude].remove(p_o) == -1 && !tolerated()) {
+    if (m_visible_objects[altitude].remove(p_o) == -1 && !m_failures_expected) {
       log.writeLog("SceneGraph::updateVisible(): unable to remove visible object (%s)",
                    p_o->getType().c_str());
       return -1;
     }
     return 0;
   }
-  if (m_visible_objects[altitude].insert(p_o) == -1 && !tolerated()) {
+  if (m_visible_objects[altitude].insert(p_o) == -1 && !m_failures_expected) {
     log.writeLog("SceneGraph::updateVisible(): unable to add visible object (%s)",
                  p_o->getType().c_str());
     return -1;

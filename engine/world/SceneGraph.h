@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -55,6 +56,10 @@ class SceneGraph {
   /// The grid's answer: see Grid::getCollisions.
   ObjectList getCollisions(const Object* p_o, const Vector& position) const;
 
+  /// While failures are expected (the game is over: objects leave in an
+  /// order that can leave them half filed), a set refusing an update is quiet.
+  void setFailuresExpected(bool expected);
+
   /// The spatial index.
   const Grid& getGrid() const;
   /// Changes with every change that can change a collision query's answer
@@ -63,6 +68,10 @@ class SceneGraph {
   std::uint64_t getRevision() const;
 
  private:
+  // The sets an active object is filed in, in the order they are updated.
+  enum class Set { OBJECTS, TYPE, VISIBLE, SOLID, GRID, ALTITUDE };
+  int fileActive(Object* p_o, bool add, const std::string& type, const std::function<bool(Set)>& refused);
+
   ObjectSet m_objects;
   ObjectSet m_solid_objects;
   ObjectSet m_visible_objects[MAX_ALTITUDE + 1];
@@ -70,6 +79,7 @@ class SceneGraph {
   std::map<std::string, ObjectSet> m_type_map;
   Grid m_grid;
   std::uint64_t m_revision;
+  bool m_failures_expected;
 };
 
 }  // namespace ob

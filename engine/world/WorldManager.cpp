@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/LogManager.h"
-#include "display/ViewObject.h"
 #include "events/EventCollision.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
@@ -50,9 +49,7 @@ bool WorldManager::isValid(const std::string& event_type) const {
 }
 
 int WorldManager::startUp() {
-  if (isStarted()) {
-    LogManager::getInstance().writeLog("%s::startup(): Warning! %s already started.",
-                                       getType().c_str(), getType().c_str());
+  if (alreadyStarted()) {
     return -1;
   }
   m_deletions.clear();
@@ -150,7 +147,7 @@ void WorldManager::draw() {
     for (ObjectListIterator it(&visible); !it.isDone(); it.next()) {
       Object* p_o = it.currentObject();
       // View objects stand in view coordinates: they are always on screen.
-      if (boxIntersectsBox(getWorldBox(p_o), m_view) || dynamic_cast<ViewObject*>(p_o) != nullptr) {
+      if (boxIntersectsBox(getWorldBox(p_o), m_view) || p_o->isFixedToView()) {
         p_o->draw();
       }
     }

@@ -4,10 +4,11 @@
 //   background-music.wav  a calm seaside tune of eight bars that loops
 //
 //   make_sounds OUTPUT_FOLDER
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/Audio/SoundChannel.hpp>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,32 +19,19 @@ constexpr double PI = 3.14159265358979323846;
 
 using Samples = std::vector<double>;
 
-void put(std::ofstream& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; i++) {
-    out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-  }
-}
-
 bool writeWav(const std::string& path, const Samples& samples) {
-  std::ofstream out(path, std::ios::binary);
-  const auto count = static_cast<std::uint32_t>(samples.size());
-  out.write("RIFF", 4);
-  put(out, 36 + count * 2, 4);
-  out.write("WAVEfmt ", 8);
-  put(out, 16, 4);
-  put(out, 1, 2);
-  put(out, 1, 2);
-  put(out, RATE, 4);
-  put(out, RATE * 2, 4);
-  put(out, 2, 2);
-  put(out, 16, 2);
-  out.write("data", 4);
-  put(out, count * 2, 4);
+  sf::OutputSoundFile file;
+  if (!file.openFromFile(path, RATE, 1, {sf::SoundChannel::Mono})) {
+    return false;
+  }
+  std::vector<std::int16_t> pcm;
+  pcm.reserve(samples.size());
   for (double sample : samples) {
     const double clipped = sample > 1.0 ? 1.0 : sample < -1.0 ? -1.0 : sample;
-    put(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(clipped * 32000.0)), 2);
+    pcm.push_back(static_cast<std::int16_t>(clipped * 32000.0));
   }
-  return static_cast<bool>(out);
+  file.write(pcm.data(), pcm.size());
+  return true;
 }
 
 double frequency(int midi_note) { return 440.0 * std::pow(2.0, (midi_note - 69) / 12.0); }

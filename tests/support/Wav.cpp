@@ -1,41 +1,23 @@
 #include "support/Wav.h"
 
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/Audio/SoundChannel.hpp>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <vector>
 
 namespace obtest {
 
-namespace {
-
-void put(std::ofstream& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; i++) {
-    out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-  }
-}
-
-}  // namespace
-
 void writeWav(const std::string& path, double seconds, double frequency) {
-  constexpr std::uint32_t RATE = 22050;
-  const auto samples = static_cast<std::uint32_t>(seconds * RATE);
-  std::ofstream out(path, std::ios::binary);
-  out.write("RIFF", 4);
-  put(out, 36 + samples * 2, 4);
-  out.write("WAVEfmt ", 8);
-  put(out, 16, 4);
-  put(out, 1, 2);  // PCM
-  put(out, 1, 2);  // mono
-  put(out, RATE, 4);
-  put(out, RATE * 2, 4);
-  put(out, 2, 2);
-  put(out, 16, 2);
-  out.write("data", 4);
-  put(out, samples * 2, 4);
-  for (std::uint32_t i = 0; i < samples; i++) {
-    const double value = 8000.0 * std::sin(2.0 * 3.14159265358979 * frequency * i / RATE);
-    put(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) & 0xFFFF, 2);
+  constexpr unsigned RATE = 22050;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * RATE));
+  for (std::size_t i = 0; i < samples.size(); i++) {
+    samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * 3.14159265358979 * frequency *
+                                                              static_cast<double>(i) / RATE));
+  }
+  sf::OutputSoundFile file;
+  if (file.openFromFile(path, RATE, 1, {sf::SoundChannel::Mono})) {
+    file.write(samples.data(), samples.size());
   }
 }
 
