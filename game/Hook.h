@@ -1,14 +1,15 @@
 #pragma once
 
+#include "Round.h"
 #include "world/Object.h"
 
-// The player's hook and the referee of a game: it follows the mouse up and
-// down, catches fish, scores them at the top, loses lives on tin cans and
-// takes the game back to the title screen.
+// The player's hook: it follows the mouse up and down, catches a fish and
+// brings it up to score, and runs into tin cans. The round keeps the score
+// and the lives.
 class Hook : public ob::Object {
  public:
-  static constexpr int LIVES = 3;
-  static constexpr int GAME_OVER_STEPS = 90;
+  static constexpr int LIVES = Round::LIVES;
+  static constexpr int GAME_OVER_STEPS = Round::GAME_OVER_STEPS;
   // The top row the hook reaches, just below the waterline.
   static constexpr int TOP_ROW = 4;
 
@@ -17,24 +18,19 @@ class Hook : public ob::Object {
   int eventHandler(const ob::Event* p_event) override;
   int draw() override;
 
+  // The round's, as the hook plays it.
   int getLives() const;
   bool isGameOver() const;
   bool isQuit() const;
   int getGameOverCountdown() const;
+  // The fish on the hook, while it is in the world; nullptr for none.
   ob::Object* getCaughtFish() const;
 
  private:
   void hit(ob::Object* p_other);
   void score();
-  void returnToTitle();
+  bool isPlaying() const;
 
-  int m_lives;
-  // What the score display shows, for the log's last word on a game.
-  int m_points;
-  bool m_game_over;
-  bool m_quit;
-  bool m_reset_done;
-  int m_game_over_countdown;
-  ob::Object* m_p_caught_fish;
-  bool m_has_catch;
+  // By id: the fish may be deleted by others while on the hook.
+  int m_caught_fish_id;
 };

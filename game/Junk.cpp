@@ -1,6 +1,7 @@
 #include "Junk.h"
 
 #include "Fish.h"
+#include "Round.h"
 #include "core/LogManager.h"
 #include "events/EventOut.h"
 #include "world/WorldManager.h"
@@ -34,7 +35,9 @@ int Junk::eventHandler(const ob::Event* p_event) {
   if (p_event->getType() != ob::OUT_EVENT) {
     return 0;
   }
-  if (m_hit || getPosition().getX() < 0) {
+  // A can hit, or of a round that is over, brings no more.
+  const Round* p_round = Round::current();
+  if (m_hit || (p_round != nullptr && p_round->isOver()) || getPosition().getX() < 0) {
     return 1;
   }
   g_leave_count++;

@@ -6,6 +6,7 @@
 #include "Junk.h"
 #include "Lives.h"
 #include "Points.h"
+#include "Round.h"
 #include "Seaweed.h"
 #include "Waterline.h"
 #include "core/GameManager.h"
@@ -89,6 +90,8 @@ void TitleScreen::startGame() {
     return;
   }
   m_started = true;
+  // First: whatever is made from here on belongs to the round.
+  new Round;
   Junk::resetLeaveCount();
   for (int i = 0; i < FISH; i++) {
     new Fish;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "core/LogManager.h"
@@ -13,11 +14,6 @@
 namespace ob {
 
 namespace {
-
-struct Entry {
-  std::string key;
-  std::string val;
-};
 
 bool isConfigSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -108,9 +104,11 @@ std::string Config::readConfig() const {
   return text;
 }
 
-std::string Config::match(const std::string& text, const std::string& key) const {
+// The entries of a configuration text in order: blanks removed, split at
+// commas and then at colons. A piece of colons only ends the parsing.
+std::vector<Config::Entry> Config::parse(const std::string& text) {
   const LogManager& log = LogManager::getInstance();
-  log.writeLog(25, "match(\"%s\", \"%s\")", text.c_str(), key.c_str());
+  std::vector<Entry> entries;
   try {
     std::string compact;
     compact.reserve(text.size());
@@ -119,50 +117,150 @@ std::string Config::match(const std::string& text, const std::string& key) const
         compact += c;
       }
     }
-
-    int commas = 0;
-    for (char c : compact) {
-      commas += c == ',' ? 1 : 0;
-    }
-    log.writeLog(25, "match(): number of elements allocated is %d", commas + 1);
-
-    std::vector<Entry> entries;
-    int item = 0;
     for (const std::string& piece : tokens(compact, ',')) {
-      log.writeLog(25, "\titem number %d", item++);
-      log.writeLog(28, "\tp_element is '%s' (%p)", piece.c_str(), static_cast<const void*>(&piece));
       const std::vector<std::string> parts = tokens(piece, ':');
       if (parts.empty()) {
-        // A piece of colons only ends the parsing.
         break;
       }
-      log.writeLog(28, "\ttoken is '%s' (%p)", parts[0].c_str(),
-                   static_cast<const void*>(&parts[0]));
-      Entry entry{parts[0], parts.size() > 1 ? parts[1] : std::string()};
-      log.writeLog(25, "\tkey %s", entry.key.c_str());
-      log.writeLog(25, "\tval %s", entry.val.c_str());
-      entries.push_back(entry);
-    }
-
-    log.writeLog(25, "match(): parsed.");
-    for (std::size_t i = 0; i < entries.size(); i++) {
-      log.writeLog(28, "\t%d  %s : %s", static_cast<int>(i), entries[i].key.c_str(),
-                   entries[i].val.c_str());
-    }
-
-    log.writeLog(25, "match(): Looking for match '%s' among %d items.", key.c_str(),
-                 static_cast<int>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); i++) {
-      log.writeLog(28, "match(): %d: %s == %s?", static_cast<int>(i), entries[i].key.c_str(),
-                   key.c_str());
-      if (entries[i].key == key) {
-        return entries[i].val;
-      }
+      entries.push_back(Entry{parts[0], parts.size() > 1 ? parts[1] : std::string()});
+      log.writeLog(25, "\tkey %s, val %s", entries.back().key.c_str(), entries.back().val.c_str());
     }
   } catch (const std::bad_alloc&) {
     log.writeLog("match(): Unable to call strdup()!");
+    entries.clear();
+  }
+  return entries;
+}
+
+// The first entry of the key wins.
+std::string Config::valueOf(const std::vector<Entry>& entries, const std::string& key) {
+  for (const Entry& entry : entries) {
+    if (entry.key == key) {
+      return entry.val;
+    }
   }
   return "";
+}
+
+std::string Config::match(const std::string& text, const std::string& key) const {
+  LogManager::getInstance().writeLog(25, "match(\"%s\", \"%s\")", text.c_str(), key.c_str());
+  return valueOf(parse(text), key);
+}
+
+namespace {
+
+// How the table's settings take a value and show theirs.
+template <auto Member>
+void takeInt(Config& config, const std::string& value) {
+  config.*Member = toInt(value);
+}
+template <auto Member>
+void takeBool(Config& config, const std::string& value) {
+  config.*Member = value == "true";
+}
+template <auto Member>
+void takeString(Config& config, const std::string& value) {
+  config.*Member = value;
+}
+template <auto Member>
+std::string showInt(const Config& config) {
+  return std::to_string(config.*Member);
+}
+template <auto Member>
+std::string showBool(const Config& config) {
+  return config.*Member ? "true" : "false";
+}
+template <auto Member>
+std::string showString(const Config& config) {
+  return config.*Member;
+}
+
+}  // namespace
+
+// Every setting: its key, how a value is taken (refusals logged), how the
+// current one is shown, and the environment variable that wins over the file.
+// Taken in this order.
+std::span<const Config::Setting> Config::table() {
+  using C = Config;
+  static const Setting SETTINGS[] = {
+      {"frame_time", takeInt<&C::m_frame_time>, showInt<&C::m_frame_time>, nullptr},
+      {"font_scale",
+       [](Config& config, const std::string& value) {
+         // Glyph sizes come from it: nothing that is not a number of sense.
+         const double scale = std::strtod(value.c_str(), nullptr);
+         if (std::isfinite(scale) && scale >= 0.0 && scale <= MAX_FONT_SCALE) {
+           config.m_font_scale = static_cast<float>(scale);
+         } else {
+           LogManager::getInstance().writeLog("loadConfig(): Unsupported font scale '%s'", value.c_str());
+         }
+       },
+       [](const Config& config) {
+         char scale[32];
+         std::snprintf(scale, sizeof(scale), "%g", static_cast<double>(config.m_font_scale));
+         return std::string(scale);
+       },
+       nullptr},
+      {"window_horizontal_pixels", takeInt<&C::m_window_horizontal_pixels>,
+       showInt<&C::m_window_horizontal_pixels>, nullptr},
+      {"window_vertical_pixels", takeInt<&C::m_window_vertical_pixels>, showInt<&C::m_window_vertical_pixels>,
+       nullptr},
+      {"window_horizontal_chars", takeInt<&C::m_window_horizontal_chars>,
+       showInt<&C::m_window_horizontal_chars>, nullptr},
+      {"window_vertical_chars", takeInt<&C::m_window_vertical_chars>, showInt<&C::m_window_vertical_chars>,
+       nullptr},
+      {"window_background_color",
+       [](Config& config, const std::string& value) {
+         const int color = colorFromKeyword(value);
+         if (color < 0) {
+           LogManager::getInstance().writeLog("loadConfig(): Unsupported window color '%s'", value.c_str());
+         } else {
+           config.m_window_background_color = static_cast<Color>(color);
+         }
+       },
+       [](const Config& config) { return colorKeyword(config.m_window_background_color); }, nullptr},
+      {"window_style",
+       [](Config& config, const std::string& value) {
+         const int style = value == "none" ? 0 : toInt(value);
+         if (value != "none" && style == 0) {
+           LogManager::getInstance().writeLog("loadConfig(): Unsupported window style '%s'", value.c_str());
+         } else {
+           config.m_window_style = style;
+         }
+       },
+       showInt<&C::m_window_style>, nullptr},
+      {"window_state",
+       [](Config& config, const std::string& value) {
+         if (value == "fullscreen") {
+           config.m_window_state = 1;
+         } else if (value == "default") {
+           config.m_window_state = 0;
+         } else {
+           LogManager::getInstance().writeLog("loadConfig(): Unsupported window state '%s'", value.c_str());
+         }
+       },
+       [](const Config& config) { return std::string(config.m_window_state != 0 ? "fullscreen" : "default"); },
+       nullptr},
+      {"window_title", takeString<&C::m_window_title>, showString<&C::m_window_title>, nullptr},
+      {"show_mouse", takeBool<&C::m_show_mouse>, showBool<&C::m_show_mouse>, nullptr},
+      {"headless", takeBool<&C::m_headless>, showBool<&C::m_headless>, nullptr},
+      {"font_file", takeString<&C::m_font_file>, showString<&C::m_font_file>, nullptr},
+      {"logfile", takeString<&C::m_logfile>, showString<&C::m_logfile>, nullptr},
+      {"random_seed", takeInt<&C::m_random_seed>, showInt<&C::m_random_seed>, nullptr},
+      {"networking", takeBool<&C::m_networking>, showBool<&C::m_networking>, nullptr},
+      {"grid_width", takeInt<&C::m_grid_width>, showInt<&C::m_grid_width>, nullptr},
+      {"grid_height", takeInt<&C::m_grid_height>, showInt<&C::m_grid_height>, nullptr},
+      {"quadtree_depth", takeInt<&C::m_quadtree_depth>, showInt<&C::m_quadtree_depth>, nullptr},
+      {"quadtree_threshold", takeInt<&C::m_quadtree_threshold>, showInt<&C::m_quadtree_threshold>, nullptr},
+      {"signals", takeBool<&C::m_signals>, showBool<&C::m_signals>, nullptr},
+      // The environment wins over the file, as "ORBANE_LOG" does for the log file.
+      {"log_level", takeInt<&C::m_log_level>, showInt<&C::m_log_level>, "ORBANE_LOG_LEVEL"},
+      // Where a run is recorded or replayed is no setting of the run: not shown.
+      {"record", takeString<&C::m_record_file>, nullptr, "ORBANE_RECORD"},
+      {"replay", takeString<&C::m_replay_file>, nullptr, "ORBANE_REPLAY"},
+      {"real_time", takeBool<&C::m_real_time>, showBool<&C::m_real_time>, nullptr},
+      {"reload_sprites", takeBool<&C::m_reload_sprites>, showBool<&C::m_reload_sprites>, nullptr},
+  };
+  return SETTINGS;
 }
 
 void Config::loadConfig(std::string text) {
@@ -170,135 +268,29 @@ void Config::loadConfig(std::string text) {
     text = readConfig();
   }
   m_config_text = text;
-  const LogManager& log = LogManager::getInstance();
-
-  auto setInt = [this](const char* key, int& setting) {
-    const std::string value = match(m_config_text, key);
-    if (!value.empty()) {
-      setting = toInt(value);
+  LogManager::getInstance().writeLog(25, "loadConfig(\"%s\")", m_config_text.c_str());
+  const std::vector<Entry> entries = parse(m_config_text);
+  // A key that is absent or has no value keeps what it had.
+  for (const Setting& setting : table()) {
+    if (const std::string value = valueOf(entries, setting.key); !value.empty()) {
+      setting.take(*this, value);
     }
-  };
-  auto setBool = [this](const char* key, bool& setting) {
-    const std::string value = match(m_config_text, key);
-    if (!value.empty()) {
-      setting = value == "true";
-    }
-  };
-  auto setString = [this](const char* key, std::string& setting) {
-    const std::string value = match(m_config_text, key);
-    if (!value.empty()) {
-      setting = value;
-    }
-  };
-
-  setInt("frame_time", m_frame_time);
-
-  std::string value = match(m_config_text, "font_scale");
-  if (!value.empty()) {
-    // Glyph sizes come from it: nothing that is not a number of sense.
-    const double scale = std::strtod(value.c_str(), nullptr);
-    if (std::isfinite(scale) && scale >= 0.0 && scale <= MAX_FONT_SCALE) {
-      m_font_scale = static_cast<float>(scale);
-    } else {
-      log.writeLog("loadConfig(): Unsupported font scale '%s'", value.c_str());
+    if (setting.environment != nullptr) {
+      if (const char* p_value = std::getenv(setting.environment); p_value != nullptr && *p_value != '\0') {
+        setting.take(*this, p_value);
+      }
     }
   }
-
-  setInt("window_horizontal_pixels", m_window_horizontal_pixels);
-  setInt("window_vertical_pixels", m_window_vertical_pixels);
-  setInt("window_horizontal_chars", m_window_horizontal_chars);
-  setInt("window_vertical_chars", m_window_vertical_chars);
-
-  value = match(m_config_text, "window_background_color");
-  if (!value.empty()) {
-    const int color = colorFromKeyword(value);
-    if (color < 0) {
-      log.writeLog("loadConfig(): Unsupported window color '%s'", value.c_str());
-    } else {
-      m_window_background_color = static_cast<Color>(color);
-    }
-  }
-
-  value = match(m_config_text, "window_style");
-  if (!value.empty()) {
-    const int style = value == "none" ? 0 : toInt(value);
-    if (value != "none" && style == 0) {
-      log.writeLog("loadConfig(): Unsupported window style '%s'", value.c_str());
-    } else {
-      m_window_style = style;
-    }
-  }
-
-  value = match(m_config_text, "window_state");
-  if (!value.empty()) {
-    if (value == "fullscreen") {
-      m_window_state = 1;
-    } else if (value == "default") {
-      m_window_state = 0;
-    } else {
-      log.writeLog("loadConfig(): Unsupported window state '%s'", value.c_str());
-    }
-  }
-
-  setString("window_title", m_window_title);
-  setBool("show_mouse", m_show_mouse);
-  setBool("headless", m_headless);
-  setString("font_file", m_font_file);
-  setString("logfile", m_logfile);
-  setInt("random_seed", m_random_seed);
-  setBool("networking", m_networking);
-  setInt("grid_width", m_grid_width);
-  setInt("grid_height", m_grid_height);
-  setInt("quadtree_depth", m_quadtree_depth);
-  setInt("quadtree_threshold", m_quadtree_threshold);
-  setBool("signals", m_signals);
-  setInt("log_level", m_log_level);
-  setString("record", m_record_file);
-  setString("replay", m_replay_file);
-  setBool("real_time", m_real_time);
-  setBool("reload_sprites", m_reload_sprites);
-  // The environment wins over the file, as "ORBANE_LOG" does for the log file.
-  auto fromEnvironment = [](const char* name, auto apply) {
-    if (const char* p_value = std::getenv(name); p_value != nullptr && *p_value != '\0') {
-      apply(std::string(p_value));
-    }
-  };
-  fromEnvironment("ORBANE_LOG_LEVEL", [this](const std::string& level) { m_log_level = toInt(level); });
-  fromEnvironment("ORBANE_RECORD", [this](const std::string& file) { m_record_file = file; });
-  fromEnvironment("ORBANE_REPLAY", [this](const std::string& file) { m_replay_file = file; });
 }
 
 std::vector<std::pair<std::string, std::string>> Config::settings() const {
-  auto number = [](auto value) { return std::to_string(value); };
-  auto truth = [](bool value) { return std::string(value ? "true" : "false"); };
-  char scale[32];
-  std::snprintf(scale, sizeof(scale), "%g", static_cast<double>(m_font_scale));
-  return {
-      {"window_horizontal_pixels", number(m_window_horizontal_pixels)},
-      {"window_vertical_pixels", number(m_window_vertical_pixels)},
-      {"window_horizontal_chars", number(m_window_horizontal_chars)},
-      {"window_vertical_chars", number(m_window_vertical_chars)},
-      {"window_style", number(m_window_style)},
-      {"window_state", m_window_state != 0 ? "fullscreen" : "default"},
-      {"window_background_color", colorKeyword(m_window_background_color)},
-      {"frame_time", number(m_frame_time)},
-      {"font_scale", scale},
-      {"window_title", m_window_title},
-      {"show_mouse", truth(m_show_mouse)},
-      {"headless", truth(m_headless)},
-      {"font_file", m_font_file},
-      {"logfile", m_logfile},
-      {"random_seed", number(m_random_seed)},
-      {"networking", truth(m_networking)},
-      {"quadtree_threshold", number(m_quadtree_threshold)},
-      {"quadtree_depth", number(m_quadtree_depth)},
-      {"grid_width", number(m_grid_width)},
-      {"grid_height", number(m_grid_height)},
-      {"signals", truth(m_signals)},
-      {"log_level", number(m_log_level)},
-      {"real_time", truth(m_real_time)},
-      {"reload_sprites", truth(m_reload_sprites)},
-  };
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (const Setting& setting : table()) {
+    if (setting.show != nullptr) {
+      shown.emplace_back(setting.key, setting.show(*this));
+    }
+  }
+  return shown;
 }
 
 void Config::writeSettings() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,11 +87,28 @@ class Config {
   /// Whether sprite files changed on disk are read again as the game runs
   /// (`reload_sprites`, false).
   bool getReloadSprites() const;
-  /// Every setting, by its key, as text.
+  /// Every setting of the run, by its key, as text; where the run is
+  /// recorded or replayed from is not among them.
   std::vector<std::pair<std::string, std::string>> settings() const;
 
  private:
   Config();
+
+  struct Entry {
+    std::string key;
+    std::string val;
+  };
+  static std::vector<Entry> parse(const std::string& text);
+  static std::string valueOf(const std::vector<Entry>& entries, const std::string& key);
+
+  // One setting of the table that drives reading and showing them.
+  struct Setting {
+    const char* key;
+    void (*take)(Config& config, const std::string& value);
+    std::string (*show)(const Config& config);  // nullptr: not among settings()
+    const char* environment;  // wins over the file when set; nullptr: none
+  };
+  static std::span<const Setting> table();
 
   int m_window_horizontal_pixels;
   int m_window_vertical_pixels;

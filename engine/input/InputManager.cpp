@@ -22,109 +22,123 @@ namespace {
 
 using SfKey = sf::Keyboard::Key;
 
-struct KeyMapping {
-  SfKey sfml;
+// Every key of the engine: its SFML key, its one-character name, and whether
+// it is reported held each step. Held keys are reported in this order. F11
+// and F12 are reported by their press and release only; the backquote has no
+// key of its own on SFML's keyboards. Keys not listed (the hyphen, the
+// keypad's digits, enter and divide, alt, system, menu, the page and editing
+// keys, F13 to F15) arrive as NO_KEY.
+struct KeyEntry {
   Key key;
+  SfKey sfml;
+  const char* name;
+  bool held;
+};
+constexpr KeyEntry KEYS[] = {
+    {KEY_UP_ARROW, SfKey::Up, "", true},
+    {KEY_DOWN_ARROW, SfKey::Down, "", true},
+    {KEY_LEFT_ARROW, SfKey::Left, "", true},
+    {KEY_RIGHT_ARROW, SfKey::Right, "", true},
+    {KEY_SPACE, SfKey::Space, " ", true},
+    {KEY_ENTER, SfKey::Enter, "", true},
+    {KEY_TAB, SfKey::Tab, "", true},
+    {KEY_ESCAPE, SfKey::Escape, "", true},
+    {KEY_PAUSE, SfKey::Pause, "", true},
+    {KEY_MINUS, SfKey::Subtract, "-", true},
+    {KEY_PLUS, SfKey::Add, "+", true},
+    {KEY_TILDE, SfKey::Grave, "~", true},
+    {KEY_PERIOD, SfKey::Period, ".", true},
+    {KEY_COMMA, SfKey::Comma, ",", true},
+    {KEY_SLASH, SfKey::Slash, "/", true},
+    {KEY_EQUAL, SfKey::Equal, "=", true},
+    {KEY_BACKSLASH, SfKey::Backslash, "\\", true},
+    {KEY_MULTIPLY, SfKey::Multiply, "*", true},
+    {KEY_QUOTE, SfKey::Apostrophe, "'", true},
+    {KEY_LEFT_BRACKET, SfKey::LBracket, "[", true},
+    {KEY_RIGHT_BRACKET, SfKey::RBracket, "]", true},
+    {KEY_SEMICOLON, SfKey::Semicolon, ";", true},
+    {KEY_LEFT_CONTROL, SfKey::LControl, "", true},
+    {KEY_RIGHT_CONTROL, SfKey::RControl, "", true},
+    {KEY_LEFT_SHIFT, SfKey::LShift, "", true},
+    {KEY_RIGHT_SHIFT, SfKey::RShift, "", true},
+    {KEY_F1, SfKey::F1, "", true},
+    {KEY_F2, SfKey::F2, "", true},
+    {KEY_F3, SfKey::F3, "", true},
+    {KEY_F4, SfKey::F4, "", true},
+    {KEY_F5, SfKey::F5, "", true},
+    {KEY_F6, SfKey::F6, "", true},
+    {KEY_F7, SfKey::F7, "", true},
+    {KEY_F8, SfKey::F8, "", true},
+    {KEY_F9, SfKey::F9, "", true},
+    {KEY_F10, SfKey::F10, "", true},
+    {KEY_A, SfKey::A, "A", true},
+    {KEY_B, SfKey::B, "B", true},
+    {KEY_C, SfKey::C, "C", true},
+    {KEY_D, SfKey::D, "D", true},
+    {KEY_E, SfKey::E, "E", true},
+    {KEY_F, SfKey::F, "F", true},
+    {KEY_G, SfKey::G, "G", true},
+    {KEY_H, SfKey::H, "H", true},
+    {KEY_I, SfKey::I, "I", true},
+    {KEY_J, SfKey::J, "J", true},
+    {KEY_K, SfKey::K, "K", true},
+    {KEY_L, SfKey::L, "L", true},
+    {KEY_M, SfKey::M, "M", true},
+    {KEY_N, SfKey::N, "N", true},
+    {KEY_O, SfKey::O, "O", true},
+    {KEY_P, SfKey::P, "P", true},
+    {KEY_Q, SfKey::Q, "Q", true},
+    {KEY_R, SfKey::R, "R", true},
+    {KEY_S, SfKey::S, "S", true},
+    {KEY_T, SfKey::T, "T", true},
+    {KEY_U, SfKey::U, "U", true},
+    {KEY_V, SfKey::V, "V", true},
+    {KEY_W, SfKey::W, "W", true},
+    {KEY_X, SfKey::X, "X", true},
+    {KEY_Y, SfKey::Y, "Y", true},
+    {KEY_Z, SfKey::Z, "Z", true},
+    {KEY_1, SfKey::Num1, "1", true},
+    {KEY_2, SfKey::Num2, "2", true},
+    {KEY_3, SfKey::Num3, "3", true},
+    {KEY_4, SfKey::Num4, "4", true},
+    {KEY_5, SfKey::Num5, "5", true},
+    {KEY_6, SfKey::Num6, "6", true},
+    {KEY_7, SfKey::Num7, "7", true},
+    {KEY_8, SfKey::Num8, "8", true},
+    {KEY_9, SfKey::Num9, "9", true},
+    {KEY_0, SfKey::Num0, "0", true},
+    {KEY_BACKSPACE, SfKey::Backspace, "", true},
+    {KEY_F11, SfKey::F11, "", false},
+    {KEY_F12, SfKey::F12, "", false},
+    {KEY_BACKQUOTE, SfKey::Unknown, "`", false},
 };
 
-// Every key the engine reports. Keys not listed (the hyphen, the keypad's
-// digits, enter and divide, alt, system, menu, the page and editing keys,
-// F13 to F15) arrive as NO_KEY.
-const KeyMapping KEY_TABLE[] = {
-    {SfKey::Space, KEY_SPACE},
-    {SfKey::Enter, KEY_ENTER},
-    {SfKey::Escape, KEY_ESCAPE},
-    {SfKey::Tab, KEY_TAB},
-    {SfKey::Left, KEY_LEFT_ARROW},
-    {SfKey::Right, KEY_RIGHT_ARROW},
-    {SfKey::Up, KEY_UP_ARROW},
-    {SfKey::Down, KEY_DOWN_ARROW},
-    {SfKey::Pause, KEY_PAUSE},
-    {SfKey::Subtract, KEY_MINUS},
-    {SfKey::Add, KEY_PLUS},
-    {SfKey::Grave, KEY_TILDE},
-    {SfKey::Period, KEY_PERIOD},
-    {SfKey::Comma, KEY_COMMA},
-    {SfKey::Slash, KEY_SLASH},
-    {SfKey::Equal, KEY_EQUAL},
-    {SfKey::Backslash, KEY_BACKSLASH},
-    {SfKey::Multiply, KEY_MULTIPLY},
-    {SfKey::Apostrophe, KEY_QUOTE},
-    {SfKey::Semicolon, KEY_SEMICOLON},
-    {SfKey::LControl, KEY_LEFT_CONTROL},
-    {SfKey::RControl, KEY_RIGHT_CONTROL},
-    {SfKey::LShift, KEY_LEFT_SHIFT},
-    {SfKey::RShift, KEY_RIGHT_SHIFT},
-    {SfKey::F1, KEY_F1},
-    {SfKey::F2, KEY_F2},
-    {SfKey::F3, KEY_F3},
-    {SfKey::F4, KEY_F4},
-    {SfKey::F5, KEY_F5},
-    {SfKey::F6, KEY_F6},
-    {SfKey::F7, KEY_F7},
-    {SfKey::F8, KEY_F8},
-    {SfKey::F9, KEY_F9},
-    {SfKey::F10, KEY_F10},
-    {SfKey::F11, KEY_F11},
-    {SfKey::F12, KEY_F12},
-    {SfKey::A, KEY_A},
-    {SfKey::B, KEY_B},
-    {SfKey::C, KEY_C},
-    {SfKey::D, KEY_D},
-    {SfKey::E, KEY_E},
-    {SfKey::F, KEY_F},
-    {SfKey::G, KEY_G},
-    {SfKey::H, KEY_H},
-    {SfKey::I, KEY_I},
-    {SfKey::J, KEY_J},
-    {SfKey::K, KEY_K},
-    {SfKey::L, KEY_L},
-    {SfKey::M, KEY_M},
-    {SfKey::N, KEY_N},
-    {SfKey::O, KEY_O},
-    {SfKey::P, KEY_P},
-    {SfKey::Q, KEY_Q},
-    {SfKey::R, KEY_R},
-    {SfKey::S, KEY_S},
-    {SfKey::T, KEY_T},
-    {SfKey::U, KEY_U},
-    {SfKey::V, KEY_V},
-    {SfKey::W, KEY_W},
-    {SfKey::X, KEY_X},
-    {SfKey::Y, KEY_Y},
-    {SfKey::Z, KEY_Z},
-    {SfKey::Num1, KEY_1},
-    {SfKey::Num2, KEY_2},
-    {SfKey::Num3, KEY_3},
-    {SfKey::Num4, KEY_4},
-    {SfKey::Num5, KEY_5},
-    {SfKey::Num6, KEY_6},
-    {SfKey::Num7, KEY_7},
-    {SfKey::Num8, KEY_8},
-    {SfKey::Num9, KEY_9},
-    {SfKey::Num0, KEY_0},
-    {SfKey::Backspace, KEY_BACKSPACE},
-    {SfKey::LBracket, KEY_LEFT_BRACKET},
-    {SfKey::RBracket, KEY_RIGHT_BRACKET},
-};
+// Each key once, from KEY_SPACE to KEY_BACKQUOTE (the last) past the gap
+// before KEY_LEFT_BRACKET: a new key in the enumeration needs its entry here.
+static_assert(
+    [] {
+      int seen[KEY_BACKQUOTE + 1] = {};
+      for (const KeyEntry& entry : KEYS) {
+        seen[entry.key]++;
+      }
+      for (int key = KEY_SPACE; key <= KEY_BACKQUOTE; key++) {
+        const bool declared = key <= KEY_BACKSPACE || key >= KEY_LEFT_BRACKET;
+        if (seen[key] != (declared ? 1 : 0)) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "every key is in the key table exactly once");
 
-// The keys polled for KEY_HELD each step, in this order. F11 and F12 are
-// reported by their press and release only.
-const SfKey HELD_KEYS[] = {
-    SfKey::Up, SfKey::Down, SfKey::Left, SfKey::Right, SfKey::Space, SfKey::Enter,
-    SfKey::Tab, SfKey::Escape, SfKey::Pause, SfKey::Subtract, SfKey::Add, SfKey::Grave,
-    SfKey::Period, SfKey::Comma, SfKey::Slash, SfKey::Equal, SfKey::Backslash, SfKey::Multiply,
-    SfKey::Apostrophe, SfKey::LBracket, SfKey::RBracket, SfKey::Semicolon, SfKey::LControl, SfKey::RControl,
-    SfKey::LShift, SfKey::RShift, SfKey::F1, SfKey::F2, SfKey::F3, SfKey::F4,
-    SfKey::F5, SfKey::F6, SfKey::F7, SfKey::F8, SfKey::F9, SfKey::F10,
-    SfKey::A, SfKey::B, SfKey::C, SfKey::D, SfKey::E, SfKey::F,
-    SfKey::G, SfKey::H, SfKey::I, SfKey::J, SfKey::K, SfKey::L,
-    SfKey::M, SfKey::N, SfKey::O, SfKey::P, SfKey::Q, SfKey::R,
-    SfKey::S, SfKey::T, SfKey::U, SfKey::V, SfKey::W, SfKey::X,
-    SfKey::Y, SfKey::Z, SfKey::Num1, SfKey::Num2, SfKey::Num3, SfKey::Num4,
-    SfKey::Num5, SfKey::Num6, SfKey::Num7, SfKey::Num8, SfKey::Num9, SfKey::Num0,
-    SfKey::Backspace,
-};
+// Held keys come first: a key's place in the table is its place among them.
+constexpr std::size_t HELD_COUNT = [] {
+  std::size_t count = 0;
+  while (count < std::size(KEYS) && KEYS[count].held) {
+    count++;
+  }
+  return count;
+}();
 
 const std::pair<sf::Mouse::Button, MouseButton> BUTTONS[] = {
     {sf::Mouse::Button::Left, BUTTON_LEFT},
@@ -134,9 +148,9 @@ const std::pair<sf::Mouse::Button, MouseButton> BUTTONS[] = {
 
 // The engine's key for an SFML key; NO_KEY for keys it does not report.
 Key toKey(SfKey code) {
-  for (const KeyMapping& mapping : KEY_TABLE) {
-    if (mapping.sfml == code) {
-      return mapping.key;
+  for (const KeyEntry& entry : KEYS) {
+    if (entry.sfml == code && code != SfKey::Unknown) {
+      return entry.key;
     }
   }
   return NO_KEY;
@@ -152,10 +166,10 @@ Vector toCells(sf::Vector2i pixels) {
       Vector(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
 }
 
-// Where a key stands in HELD_KEYS, or -1: the order held keys are reported in.
+// Where a key stands among the held keys, or -1: the order they are reported in.
 int heldIndex(SfKey code) {
-  for (std::size_t i = 0; i < std::size(HELD_KEYS); i++) {
-    if (HELD_KEYS[i] == code) {
+  for (std::size_t i = 0; i < HELD_COUNT; i++) {
+    if (KEYS[i].sfml == code) {
       return static_cast<int>(i);
     }
   }
@@ -172,6 +186,15 @@ int buttonIndex(sf::Mouse::Button button) {
 }
 
 }  // namespace
+
+std::string keyToString(Key key) {
+  for (const KeyEntry& entry : KEYS) {
+    if (entry.key == key) {
+      return entry.name;
+    }
+  }
+  return "";
+}
 
 InputManager::InputManager() : m_mouse_x(0), m_mouse_y(0), m_next_replayed(0) { setType("InputManager"); }
 
@@ -483,10 +506,10 @@ void InputManager::deliverHeldKeys() {
   if (m_keys_down.none()) {
     return;
   }
-  for (std::size_t i = 0; i < std::size(HELD_KEYS); i++) {
+  for (std::size_t i = 0; i < HELD_COUNT; i++) {
     if (m_keys_down[i]) {
       EventKeyboard keyboard;
-      keyboard.setKey(toKey(HELD_KEYS[i]));
+      keyboard.setKey(KEYS[i].key);
       keyboard.setKeyboardAction(KEY_HELD);
       deliver(keyboard);
     }
@@ -498,8 +521,8 @@ void InputManager::readDevices() {
   if (p_window == nullptr) {
     return;
   }
-  for (std::size_t i = 0; i < std::size(HELD_KEYS); i++) {
-    m_keys_down[i] = sf::Keyboard::isKeyPressed(HELD_KEYS[i]);
+  for (std::size_t i = 0; i < HELD_COUNT; i++) {
+    m_keys_down[i] = sf::Keyboard::isKeyPressed(KEYS[i].sfml);
   }
   for (std::size_t i = 0; i < std::size(BUTTONS); i++) {
     m_buttons_down[i] = sf::Mouse::isButtonPressed(BUTTONS[i].first);

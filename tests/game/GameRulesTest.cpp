@@ -20,6 +20,7 @@
 #include "input/InputManager.h"
 #include "resources/ResourceManager.h"
 #include "support/Engine.h"
+#include "support/Probe.h"
 #include "support/Wav.h"
 #include "world/WorldManager.h"
 
@@ -228,6 +229,34 @@ TEST_F(GameTest, Q_ReturnsToTheTitleOnTheNextStep) {
   step();
   EXPECT_EQ(first<Points>("Points")->getValue(), 0);
   EXPECT_EQ(first<Lives>("Lives")->getValue(), 3);
+}
+
+// Whatever its type: a class the round knows nothing of goes too, and what
+// was there before the round stays.
+TEST_F(GameTest, ReturnToTitle_ClearsEveryObjectOfTheRoundOnly) {
+  new obtest::Probe("Lighthouse");
+  startGame();
+  new obtest::Probe("Driftwood");
+  press(ob::KEY_Q);
+  step();
+  EXPECT_EQ(count("TitleScreen"), 1);
+  EXPECT_EQ(count("Driftwood"), 0);
+  EXPECT_EQ(count("Round"), 0);
+  EXPECT_EQ(count("Lighthouse"), 1);
+}
+
+TEST_F(GameTest, CaughtFishDeletedByOthers_HookLetsGoOfIt) {
+  Hook* p_hook = startGame();
+  Fish* p_fish = first<Fish>("Fish");
+  placeAt(p_fish, Vector(40, 10));
+  mouse(ob::MOUSE_MOVE, ob::NO_BUTTON, 10);
+  ASSERT_EQ(p_hook->getCaughtFish(), p_fish);
+  world().markForDelete(p_fish);
+  step();
+  EXPECT_EQ(p_hook->getCaughtFish(), nullptr);
+  mouse(ob::MOUSE_CLICK, ob::BUTTON_LEFT, 2);
+  step();
+  EXPECT_EQ(first<Points>("Points")->getValue(), 0);
 }
 
 TEST_F(GameTest, Displays_AddUpTheHooksEvents) {
