@@ -74,7 +74,8 @@ int Hook::eventHandler(const ob::Event* p_event) {
 
 void Hook::hit(ob::Object* p_other) {
   if (p_other->getType() == "Fish") {
-    if (m_caught_fish_id == NO_FISH) {
+    // One at a time; a fish gone from the hook leaves it free.
+    if (getCaughtFish() == nullptr) {
       m_caught_fish_id = p_other->getId();
       ob::LogManager::getInstance().writeLog("Hook: caught a fish");
     }

@@ -257,6 +257,11 @@ TEST_F(GameTest, CaughtFishDeletedByOthers_HookLetsGoOfIt) {
   mouse(ob::MOUSE_CLICK, ob::BUTTON_LEFT, 2);
   step();
   EXPECT_EQ(first<Points>("Points")->getValue(), 0);
+  // Free again for the next one.
+  Fish* p_next = first<Fish>("Fish");
+  placeAt(p_next, Vector(40, 10));
+  mouse(ob::MOUSE_MOVE, ob::NO_BUTTON, 10);
+  EXPECT_EQ(p_hook->getCaughtFish(), p_next);
 }
 
 TEST_F(GameTest, Displays_AddUpTheHooksEvents) {
