@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "core/Config.h"
 #include "core/LogManager.h"
@@ -164,10 +165,13 @@ Frame SpriteReader::extractFrame(std::list<std::string>& lines, int width, int h
 
 Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   const LogManager& log = LogManager::getInstance();
+  // The header's entries follow its opening tag line by line.
+  const long long first_header_line = m_current_line + 2;
   std::list<std::string> header = readData(stream, "HEADER");
   if (header.empty()) {
     return nullptr;
   }
+  const std::vector<std::string> header_lines(header.begin(), header.end());
   log.writeLog(20, "ResourceManager::loadRobustSprite(): After header, line number: '%lld'",
                m_current_line);
 
@@ -237,6 +241,14 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   const int color_number = color == "default" ? WHITE : colorFromKeyword(color);
   if (color_number < 0) {
     log.writeLog("RM::loadRobustSprite(): Error! Unrecognized color '%s'.", color.c_str());
+    // The last "color" line is the one taken.
+    for (std::size_t i = header_lines.size(); i-- > 0;) {
+      if (startsWith(header_lines[i], "color")) {
+        log.writeLog("\tLine %lld: '%s'", first_header_line + static_cast<long long>(i),
+                     header_lines[i].c_str());
+        break;
+      }
+    }
     logValidColors("and");
     return nullptr;
   }

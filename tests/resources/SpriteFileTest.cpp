@@ -60,7 +60,7 @@ const std::vector<SpriteCase> CASES = {
     {"RobustDefaultColour", robust(ONE_BY_ONE + "color default\n", "a\nend\n"), true, {},
      [](const ob::Sprite& s) { EXPECT_EQ(s.getColor(), ob::WHITE); }},
     {"RobustCapitalisedColour", robust(ONE_BY_ONE + "color Yellow\n", "a\nend\n"), false,
-     {"RM::loadRobustSprite(): Error! Unrecognized color 'Yellow'.",
+     {"RM::loadRobustSprite(): Error! Unrecognized color 'Yellow'.", "\tLine 5: 'color Yellow'",
       "  Valid colors are: black, red, green, yellow,",
       "                    blue, magenta, cyan and white."}},
     {"RobustUnusedHeaderLines", robust(ONE_BY_ONE + "author me\n", "a\nend\n"), true,
