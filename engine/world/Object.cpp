@@ -392,19 +392,64 @@ std::string maskToBits(std::uint32_t mask) {
   return bits;
 }
 
+namespace {
+
+void trace(const char* name, const std::string& shown) {
+  logManager().writeLog(TRACE, "\t%s: %s", name, shown.c_str());
+}
+
+// A value that writes, reads and shows itself (a box, a vector), applied
+// through its setter once read whole.
+template <auto VALUE>
+void writeValue(Object& o, std::iostream& stream, const char* name) {
+  (o.*VALUE).serialize(stream);
+  trace(name, (o.*VALUE).toString());
+}
+
+template <auto VALUE, auto SET>
+int readValue(Object& o, std::iostream& stream, const char* name) {
+  auto value = o.*VALUE;
+  if (value.deserialize(stream) == 0) {
+    (o.*SET)(value);
+  }
+  trace(name, value.toString());
+  return 0;
+}
+
+// A flag, applied through its setter once read.
+template <auto FLAG>
+void writeFlag(Object& o, std::iostream& stream, const char* name) {
+  writeBool(stream, o.*FLAG);
+  trace(name, boolToText(o.*FLAG));
+}
+
+template <auto FLAG, auto SET>
+int readFlag(Object& o, std::iostream& stream, const char* name) {
+  bool flag = o.*FLAG;
+  readBool(stream, flag);
+  if (stream.good()) {
+    (o.*SET)(flag);
+  }
+  trace(name, boolToText(flag));
+  return 0;
+}
+
+}  // namespace
+
 // Every attribute of the record, in the order a record holds them (which is
 // not the order of their bits: direction comes before speed, and following a
 // path before the path). Reading applies a value only when it was read whole:
 // values from a stream that ran dry are never applied. A read answers -1 only
 // when the record cannot go on.
 std::span<const Object::Field> Object::recordFields() {
+  using O = Object;
   static constexpr Field FIELDS[] = {
-      {ID,
-       [](Object& o, std::iostream& stream) {
+      {ID, "ID",
+       [](Object& o, std::iostream& stream, const char* name) {
          writeInt(stream, o.m_id);
-         logManager().writeLog(TRACE, "\tID: %d", o.m_id);
+         trace(name, std::to_string(o.m_id));
        },
-       [](Object& o, std::iostream& stream) {
+       [](Object& o, std::iostream& stream, const char* name) {
          std::int32_t id = o.m_id;
          readInt(stream, id);
          if (stream.good() && id != o.m_id) {
@@ -413,29 +458,12 @@ std::span<const Object::Field> Object::recordFields() {
              g_next_id = id < INT_MAX ? id + 1 : INT_MAX;
            }
          }
-         logManager().writeLog(TRACE, "\tID: %d", o.m_id);
+         trace(name, std::to_string(o.m_id));
          return 0;
        }},
-      {ACTIVE,
-       [](Object& o, std::iostream& stream) {
-         writeBool(stream, o.m_is_active);
-         logManager().writeLog(TRACE, "\tACTIVE: %s", boolToText(o.m_is_active));
-       },
-       [](Object& o, std::iostream& stream) {
-         bool active = o.m_is_active;
-         readBool(stream, active);
-         if (stream.good()) {
-           o.setActive(active);
-         }
-         logManager().writeLog(TRACE, "\tACTIVE: %s", boolToText(active));
-         return 0;
-       }},
-      {VISIBLE,
-       [](Object& o, std::iostream& stream) {
-         writeBool(stream, o.m_is_visible);
-         logManager().writeLog(TRACE, "\tVISIBLE: %s", boolToText(o.m_is_visible));
-       },
-       [](Object& o, std::iostream& stream) {
+      {ACTIVE, "ACTIVE", writeFlag<&O::m_is_active>, readFlag<&O::m_is_active, &O::setActive>},
+      {VISIBLE, "VISIBLE", writeFlag<&O::m_is_visible>,
+       [](Object& o, std::iostream& stream, const char* name) {
          bool visible = o.m_is_visible;
          readBool(stream, visible);
          if (stream.good() && visible != o.m_is_visible &&
@@ -443,54 +471,31 @@ std::span<const Object::Field> Object::recordFields() {
            o.m_is_visible = visible;
            o.markModified(VISIBLE);
          }
-         logManager().writeLog(TRACE, "\tVISIBLE: %s", boolToText(visible));
+         trace(name, boolToText(visible));
          return 0;
        }},
-      {EVENTS,
-       [](Object& o, std::iostream& stream) {
+      {EVENTS, "EVENTS",
+       [](Object& o, std::iostream& stream, const char* name) {
          writeInt(stream, o.m_event_count);
-         logManager().writeLog(TRACE, "\tEVENTS: %d", o.m_event_count);
-         for (const std::string& name : o.m_event_name) {
-           writeString(stream, name);
-           logManager().writeLog(TRACE, "\t\t%s (size %d)", name.c_str(), static_cast<int>(name.size()));
+         trace(name, std::to_string(o.m_event_count));
+         for (const std::string& event_name : o.m_event_name) {
+           writeString(stream, event_name);
+           logManager().writeLog(TRACE, "\t\t%s (size %d)", event_name.c_str(),
+                                 static_cast<int>(event_name.size()));
          }
        },
-       [](Object& o, std::iostream& stream) {
+       [](Object& o, std::iostream& stream, const char*) {
          o.readEvents(stream);
          return 0;
        }},
-      {BOX,
-       [](Object& o, std::iostream& stream) {
-         o.m_box.serialize(stream);
-         logManager().writeLog(TRACE, "\tBOX: %s", o.m_box.toString().c_str());
-       },
-       [](Object& o, std::iostream& stream) {
-         Box box = o.m_box;
-         if (box.deserialize(stream) == 0) {
-           o.setBox(box);
-         }
-         logManager().writeLog(TRACE, "\tBOX: %s", box.toString().c_str());
-         return 0;
-       }},
-      {POSITION,
-       [](Object& o, std::iostream& stream) {
-         o.m_position.serialize(stream);
-         logManager().writeLog(TRACE, "\tPOSITION: %s", o.m_position.toString().c_str());
-       },
-       [](Object& o, std::iostream& stream) {
-         Vector position = o.m_position;
-         if (position.deserialize(stream) == 0) {
-           o.setPosition(position);
-         }
-         logManager().writeLog(TRACE, "\tPOSITION: %s", position.toString().c_str());
-         return 0;
-       }},
-      {TYPE,
-       [](Object& o, std::iostream& stream) {
+      {BOX, "BOX", writeValue<&O::m_box>, readValue<&O::m_box, &O::setBox>},
+      {POSITION, "POSITION", writeValue<&O::m_position>, readValue<&O::m_position, &O::setPosition>},
+      {TYPE, "TYPE",
+       [](Object& o, std::iostream& stream, const char* name) {
          writeString(stream, o.m_type);
-         logManager().writeLog(TRACE, "\tTYPE: %s", o.m_type.c_str());
+         trace(name, o.m_type);
        },
-       [](Object& o, std::iostream& stream) {
+       [](Object& o, std::iostream& stream, const char* name) {
          std::string type;
          if (readString(stream, type, "Object::deserialize()") != 0) {
            return -1;
@@ -498,15 +503,15 @@ std::span<const Object::Field> Object::recordFields() {
          if (stream.good()) {
            o.setType(type);
          }
-         logManager().writeLog(TRACE, "\tTYPE: %s", type.c_str());
+         trace(name, type);
          return 0;
        }},
-      {ANIMATION,
-       [](Object& o, std::iostream& stream) {
+      {ANIMATION, "ANIMATION",
+       [](Object& o, std::iostream& stream, const char* name) {
          o.m_animation.serialize(stream);
-         logManager().writeLog(TRACE, "\tANIMATION: %s", o.m_animation.toString().c_str());
+         trace(name, o.m_animation.toString());
        },
-       [](Object& o, std::iostream& stream) {
+       [](Object& o, std::iostream& stream, const char* name) {
          Animation animation;
          if (animation.deserialize(stream) == 0) {
            o.setAnimation(animation, true);
@@ -519,148 +524,90 @@ std::span<const Object::Field> Object::recordFields() {
              o.setAnimation(found, true);
            }
          }
-         logManager().writeLog(TRACE, "\tANIMATION: %s", o.m_animation.toString().c_str());
+         trace(name, o.m_animation.toString());
          return 0;
        }},
-      {ALTITUDE,
-       [](Object& o, std::iostream& stream) {
+      {ALTITUDE, "ALTITUDE",
+       [](Object& o, std::iostream& stream, const char* name) {
          writeInt(stream, o.m_altitude);
-         logManager().writeLog(TRACE, "\tALTITUDE: %d", o.m_altitude);
+         trace(name, std::to_string(o.m_altitude));
        },
-       [](Object& o, std::iostream& stream) {
+       [](Object& o, std::iostream& stream, const char* name) {
          std::int32_t altitude = o.m_altitude;
          readInt(stream, altitude);
          if (stream.good()) {
            o.setAltitude(altitude);
          }
-         logManager().writeLog(TRACE, "\tALTITUDE: %d", altitude);
+         trace(name, std::to_string(altitude));
          return 0;
        }},
-      {SOLIDNESS,
-       [](Object& o, std::iostream& stream) {
+      {SOLIDNESS, "SOLIDNESS",
+       [](Object& o, std::iostream& stream, const char* name) {
          writeInt(stream, o.m_solidness);
-         logManager().writeLog(TRACE, "\tSOLIDNESS: %s", solidnessToString(o.m_solidness).c_str());
+         trace(name, solidnessToString(o.m_solidness));
        },
-       [](Object& o, std::iostream& stream) {
+       [](Object& o, std::iostream& stream, const char* name) {
          std::int32_t solidness = o.m_solidness;
          readInt(stream, solidness);
          if (stream.good()) {
            o.setSolidness(static_cast<Solidness>(solidness));
          }
-         logManager().writeLog(TRACE, "\tSOLIDNESS: %s", solidnessToString(static_cast<Solidness>(solidness)).c_str());
+         trace(name, solidnessToString(static_cast<Solidness>(solidness)));
          return 0;
        }},
-      {NO_SOFT,
-       [](Object& o, std::iostream& stream) {
-         writeBool(stream, o.m_no_soft);
-         logManager().writeLog(TRACE, "\tNO_SOFT: %s", boolToText(o.m_no_soft));
-       },
-       [](Object& o, std::iostream& stream) {
+      {NO_SOFT, "NO_SOFT", writeFlag<&O::m_no_soft>,
+       [](Object& o, std::iostream& stream, const char* name) {
          bool no_soft = o.m_no_soft;
          readBool(stream, no_soft);
          if (stream.good()) {
            o.m_no_soft = no_soft;
            o.markModified(NO_SOFT);
          }
-         logManager().writeLog(TRACE, "\tNO_SOFT: %s", boolToText(no_soft));
+         trace(name, boolToText(no_soft));
          return 0;
        }},
-      {DIRECTION,
-       [](Object& o, std::iostream& stream) {
-         o.m_direction.serialize(stream);
-         logManager().writeLog(TRACE, "\tDIRECTION: %s", o.m_direction.toString().c_str());
-       },
-       [](Object& o, std::iostream& stream) {
-         Vector direction = o.m_direction;
-         if (direction.deserialize(stream) == 0) {
-           o.setDirection(direction);
-         }
-         logManager().writeLog(TRACE, "\tDIRECTION: %s", direction.toString().c_str());
-         return 0;
-       }},
-      {SPEED,
-       [](Object& o, std::iostream& stream) {
+      {DIRECTION, "DIRECTION", writeValue<&O::m_direction>, readValue<&O::m_direction, &O::setDirection>},
+      {SPEED, "SPEED",
+       [](Object& o, std::iostream& stream, const char* name) {
          writeFloat(stream, o.m_speed);
-         logManager().writeLog(TRACE, "\tSPEED: %f", static_cast<double>(o.m_speed));
+         trace(name, std::to_string(o.m_speed));
        },
-       [](Object& o, std::iostream& stream) {
+       [](Object& o, std::iostream& stream, const char* name) {
          float speed = o.m_speed;
          readFloat(stream, speed);
          if (stream.good()) {
            o.m_speed = speed;
            o.markModified(SPEED);
          }
-         logManager().writeLog(TRACE, "\tSPEED: %f", static_cast<double>(speed));
+         trace(name, std::to_string(speed));
          return 0;
        }},
-      {ACCELERATION,
-       [](Object& o, std::iostream& stream) {
-         o.m_acceleration.serialize(stream);
-         logManager().writeLog(TRACE, "\tACCELERATION: %s", o.m_acceleration.toString().c_str());
-       },
-       [](Object& o, std::iostream& stream) {
-         Vector acceleration = o.m_acceleration;
-         if (acceleration.deserialize(stream) == 0) {
-           o.setAcceleration(acceleration);
-         }
-         logManager().writeLog(TRACE, "\tACCELERATION: %s", acceleration.toString().c_str());
-         return 0;
-       }},
-      {SHAPE,
-       [](Object& o, std::iostream& stream) {
-         o.m_shape.serialize(stream);
-         logManager().writeLog(TRACE, "\tSHAPE: %s", o.m_shape.toString().c_str());
-       },
-       [](Object& o, std::iostream& stream) {
+      {ACCELERATION, "ACCELERATION", writeValue<&O::m_acceleration>,
+       readValue<&O::m_acceleration, &O::setAcceleration>},
+      {SHAPE, "SHAPE", writeValue<&O::m_shape>,
+       [](Object& o, std::iostream& stream, const char* name) {
+         // From a fresh shape: a type the shape refuses leaves it undefined.
          Shape shape;
          if (shape.deserialize(stream) == 0) {
            o.setShape(shape);
          }
-         logManager().writeLog(TRACE, "\tSHAPE: %s", shape.toString().c_str());
+         trace(name, shape.toString());
          return 0;
        }},
-      {FOLLOW_PATH,
-       [](Object& o, std::iostream& stream) {
-         writeBool(stream, o.m_follow_path);
-         logManager().writeLog(TRACE, "\tFOLLOW_PATH: %s", boolToText(o.m_follow_path));
-       },
-       [](Object& o, std::iostream& stream) {
-         bool follow_path = o.m_follow_path;
-         readBool(stream, follow_path);
-         if (stream.good()) {
-           o.setFollowPath(follow_path);
-         }
-         logManager().writeLog(TRACE, "\tFOLLOW_PATH: %s", boolToText(follow_path));
-         return 0;
-       }},
-      {PATH,
-       [](Object& o, std::iostream& stream) {
-         o.m_path.serialize(stream);
-         logManager().writeLog(TRACE, "\tPATH: %s", o.m_path.toString().c_str());
-       },
-       [](Object& o, std::iostream& stream) {
+      {FOLLOW_PATH, "FOLLOW_PATH", writeFlag<&O::m_follow_path>,
+       readFlag<&O::m_follow_path, &O::setFollowPath>},
+      {PATH, "PATH", writeValue<&O::m_path>,
+       [](Object& o, std::iostream& stream, const char* name) {
          Path path;
          if (path.deserialize(stream) == 0) {
            o.m_path = path;
            o.markModified(PATH);
          }
-         logManager().writeLog(TRACE, "\tPATH: %s", path.toString().c_str());
+         trace(name, path.toString());
          return 0;
        }},
-      {AVOID_COLLISIONS,
-       [](Object& o, std::iostream& stream) {
-         writeBool(stream, o.m_avoid_collisions);
-         logManager().writeLog(TRACE, "\tAVOID_COLLISIONS: %s", boolToText(o.m_avoid_collisions));
-       },
-       [](Object& o, std::iostream& stream) {
-         bool avoid = o.m_avoid_collisions;
-         readBool(stream, avoid);
-         if (stream.good()) {
-           o.setAvoidCollisions(avoid);
-         }
-         logManager().writeLog(TRACE, "\tAVOID_COLLISIONS: %s", boolToText(avoid));
-         return 0;
-       }},
+      {AVOID_COLLISIONS, "AVOID_COLLISIONS", writeFlag<&O::m_avoid_collisions>,
+       readFlag<&O::m_avoid_collisions, &O::setAvoidCollisions>},
   };
   // Each attribute once: a new one in the enumeration needs its entry here.
   static_assert(
@@ -718,7 +665,7 @@ int Object::serialize(std::iostream& stream, std::uint32_t attr) {
     const std::uint32_t bit = attributeBit(field.attribute);
     if (((attr != 0 ? attr : m_modified) & bit) != 0) {
       m_modified &= ~bit;
-      field.write(*this, stream);
+      field.write(*this, stream, field.name);
     }
   }
   return checkStream(stream, "Object::serialize()");
@@ -735,7 +682,8 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
   log.writeLog(20, "Object::deserialize(): attr %u (%s)", mask, maskToBits(mask).c_str());
 
   for (const Field& field : recordFields()) {
-    if ((mask & attributeBit(field.attribute)) != 0 && stream.good() && field.read(*this, stream) != 0) {
+    if ((mask & attributeBit(field.attribute)) != 0 && stream.good() &&
+        field.read(*this, stream, field.name) != 0) {
       return -1;
     }
   }

@@ -197,12 +197,13 @@ class Object {
   // objects do): the world manager draws it wherever the view is.
   virtual bool isFixedToView() const;
 
-  // One attribute of the record: how it is written, and how it is read and
-  // applied.
+  // One attribute of the record: its name in the trace, how it is written,
+  // and how it is read and applied.
   struct Field {
     ObjectAttribute attribute;
-    void (*write)(Object& o, std::iostream& stream);
-    int (*read)(Object& o, std::iostream& stream);
+    const char* name;
+    void (*write)(Object& o, std::iostream& stream, const char* name);
+    int (*read)(Object& o, std::iostream& stream, const char* name);
   };
   // The attributes in the order records hold them.
   static std::span<const Field> recordFields();

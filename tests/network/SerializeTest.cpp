@@ -141,6 +141,27 @@ TEST_F(SerializeTest, StreamOrder_DirectionBeforeSpeedFollowPathBeforePath) {
   EXPECT_EQ(stream.str(), expected.str());
 }
 
+// At the trace level each attribute written or read shows as "NAME: value".
+TEST_F(SerializeTest, TraceLevel_ShowsEachAttributeWrittenAndRead) {
+  ob::LogManager::getInstance().setLogLevel(25);
+  ob::Object o;
+  o.setPosition(Vector(7, 8));
+  o.setVelocity(Vector(0, 2));
+  o.setSolidness(ob::SOFT);
+  std::stringstream stream = newStream();
+  ASSERT_EQ(o.serialize(stream), 0);
+  ob::Object copy;
+  ASSERT_EQ(copy.deserialize(stream), 0);
+  const std::vector<std::string> lines = {
+      "\tID: " + std::to_string(o.getId()), "\tACTIVE: true",      "\tEVENTS: 0",
+      "\tPOSITION: (7,8)",                   "\tTYPE: (Undefined)", "\tALTITUDE: 2",
+      "\tSOLIDNESS: soft",                   "\tNO_SOFT: false",    "\tDIRECTION: (0,1)",
+      "\tSPEED: 2.000000",                   "\tFOLLOW_PATH: false", "\tAVOID_COLLISIONS: false"};
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(obtest::logHasLine(line)) << "missing: " << line << "\n" << obtest::logText();
+  }
+}
+
 TEST_F(SerializeTest, RoundTrip_RestoresTheObject) {
   obtest::Probe source("Diver");
   source.registerInterest("game-event");
