@@ -586,7 +586,8 @@ std::span<const Object::Field> Object::recordFields() {
        readValue<&O::m_acceleration, &O::setAcceleration>},
       {SHAPE, "SHAPE", writeValue<&O::m_shape>,
        [](Object& o, std::iostream& stream, const char* name) {
-         // From a fresh shape: a type the shape refuses leaves it undefined.
+         // From a fresh shape, not the object's: a type the shape refuses
+         // leaves the default one.
          Shape shape;
          if (shape.deserialize(stream) == 0) {
            o.setShape(shape);
