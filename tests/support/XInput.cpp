@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "XShot.h"
 #include "display/DisplayManager.h"
 
 // Last: Xlib's macros clash with the SFML headers.
@@ -31,19 +32,8 @@ void focusWindow() {
 }
 
 void requestClose() {
-  Display* p_display = XOpenDisplay(nullptr);
-  const auto window = static_cast<Window>(
-      ob::DisplayManager::getInstance().getRenderWindow()->getNativeHandle());
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(p_display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(p_display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(p_display, window, False, NoEventMask, &event);
-  XSync(p_display, False);
-  XCloseDisplay(p_display);
+  obtools::closeWindow(static_cast<unsigned long>(
+      ob::DisplayManager::getInstance().getRenderWindow()->getNativeHandle()));
   settle();
 }
 
