@@ -1,5 +1,5 @@
 # Every stage sets up what it needs: natively where CMake finds SFML 3,
-# otherwise in a Debian unstable build root (see README).
+# otherwise in a Debian build root (see README).
 .PHONY: test run bench docs shots fuzz session clean
 
 test:
