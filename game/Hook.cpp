@@ -22,7 +22,7 @@ ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
 
 }  // namespace
 
-Hook::Hook() : m_caught_fish_id(NO_FISH) {
+Hook::Hook() : m_caught_fish_id(NO_FISH), m_round_id(Round::currentId()) {
   if (setSprite("hook") != 0) {
     ob::LogManager::getInstance().writeLog("Hook::Hook(): Warning! Sprite 'hook' not found");
   }
@@ -73,6 +73,10 @@ int Hook::eventHandler(const ob::Event* p_event) {
 }
 
 void Hook::hit(ob::Object* p_other) {
+  // What an earlier round made is on its way out (ids only grow): never ours.
+  if (p_other->getId() < m_round_id) {
+    return;
+  }
   if (p_other->getType() == "Fish") {
     // One at a time; a fish gone from the hook leaves it free.
     if (getCaughtFish() == nullptr) {
@@ -91,7 +95,7 @@ void Hook::hit(ob::Object* p_other) {
   p_can->setHit(true);
   world().markForDelete(p_can);
   new Junk;
-  if (Round* p_round = Round::current()) {
+  if (Round* p_round = round()) {
     p_round->loseLife();
   }
 }
@@ -108,7 +112,7 @@ void Hook::score() {
   auto* p_fish = dynamic_cast<Fish*>(p_caught);
   if (p_fish != nullptr && !p_fish->isScored()) {
     p_fish->setScored(true);
-    if (Round* p_round = Round::current()) {
+    if (Round* p_round = round()) {
       p_round->scoreFish();
     }
     // Out of the world at once; its storage goes at the end of this step.
@@ -134,17 +138,17 @@ int Hook::draw() {
   return result;
 }
 
+Round* Hook::round() const { return Round::withId(m_round_id); }
+
 bool Hook::isPlaying() const {
-  const Round* p_round = Round::current();
+  const Round* p_round = round();
   return p_round != nullptr && p_round->isPlaying();
 }
 
-int Hook::getLives() const { return Round::current() != nullptr ? Round::current()->getLives() : 0; }
-bool Hook::isGameOver() const { return Round::current() != nullptr && Round::current()->isGameOver(); }
-bool Hook::isQuit() const { return Round::current() != nullptr && Round::current()->isQuit(); }
-int Hook::getGameOverCountdown() const {
-  return Round::current() != nullptr ? Round::current()->getGameOverCountdown() : 0;
-}
+int Hook::getLives() const { return round() != nullptr ? round()->getLives() : 0; }
+bool Hook::isGameOver() const { return round() != nullptr && round()->isGameOver(); }
+bool Hook::isQuit() const { return round() != nullptr && round()->isQuit(); }
+int Hook::getGameOverCountdown() const { return round() != nullptr ? round()->getGameOverCountdown() : 0; }
 
 ob::Object* Hook::getCaughtFish() const {
   if (m_caught_fish_id == NO_FISH) {

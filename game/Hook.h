@@ -18,7 +18,7 @@ class Hook : public ob::Object {
   int eventHandler(const ob::Event* p_event) override;
   int draw() override;
 
-  // The round's, as the hook plays it.
+  // Its round's, as the hook plays it.
   int getLives() const;
   bool isGameOver() const;
   bool isQuit() const;
@@ -31,6 +31,10 @@ class Hook : public ob::Object {
   void score();
   bool isPlaying() const;
 
+  // The round the hook plays in: nullptr once that round is not current.
+  Round* round() const;
+
   // By id: the fish may be deleted by others while on the hook.
   int m_caught_fish_id;
+  int m_round_id;
 };

@@ -18,7 +18,7 @@ int rowSpan() {
 
 }  // namespace
 
-Junk::Junk() : m_hit(false) {
+Junk::Junk() : m_hit(false), m_round_id(Round::currentId()) {
   if (setSprite("junk") != 0) {
     ob::LogManager::getInstance().writeLog("Junk::Junk(): Warning! Sprite 'junk' not found");
   }
@@ -35,10 +35,15 @@ int Junk::eventHandler(const ob::Event* p_event) {
   if (p_event->getType() != ob::OUT_EVENT) {
     return 0;
   }
-  // A can hit, or of a round that is over, brings no more.
-  const Round* p_round = Round::current();
-  if (m_hit || (p_round != nullptr && p_round->isOver()) || getPosition().getX() < 0) {
+  // A can hit, or of a round that is over or gone, brings no more.
+  if (m_hit || getPosition().getX() < 0) {
     return 1;
+  }
+  if (m_round_id != Round::NO_ROUND) {
+    const Round* p_round = Round::withId(m_round_id);
+    if (p_round == nullptr || p_round->isOver()) {
+      return 1;
+    }
   }
   g_leave_count++;
   if (g_leave_count % 2 == 0 && g_can_count < MAX_CANS) {

@@ -25,4 +25,6 @@ class Junk : public ob::Object {
 
  private:
   bool m_hit;
+  // The round the can swims in (Round::NO_ROUND for a can made on its own).
+  int m_round_id;
 };

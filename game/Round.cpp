@@ -51,6 +51,12 @@ Round::~Round() {
 
 Round* Round::current() { return g_p_current; }
 
+int Round::currentId() { return g_p_current != nullptr ? g_p_current->getId() : NO_ROUND; }
+
+Round* Round::withId(int id) {
+  return id != NO_ROUND && g_p_current != nullptr && g_p_current->getId() == id ? g_p_current : nullptr;
+}
+
 int Round::eventHandler(const ob::Event* p_event) {
   if (p_event->getType() == ob::KEYBOARD_EVENT) {
     const auto* p_key = dynamic_cast<const ob::EventKeyboard*>(p_event);

@@ -17,6 +17,13 @@ class Round : public ob::Object {
 
   // The round being played, or nullptr on the title screen.
   static Round* current();
+  // The current round's id, or NO_ROUND: what an object of the round keeps.
+  static constexpr int NO_ROUND = -1;
+  static int currentId();
+  // The round of that id while it is the current one; nullptr once a newer
+  // round began or none is left. Objects of a finished round ask through
+  // this, so they can never touch the next one.
+  static Round* withId(int id);
 
   int eventHandler(const ob::Event* p_event) override;
 

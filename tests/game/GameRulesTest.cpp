@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,16 @@ T* first(const std::string& type) {
   return objects.isEmpty() ? nullptr : dynamic_cast<T*>(objects[0]);
 }
 
-// One game-loop step without the loop: step event, world update.
-void step() {
+// The first part of a game-loop step: its step event.
+void stepEvent() {
   static int step_count = 0;
   const ob::EventStep event(step_count++);
   ob::GameManager::getInstance().onEvent(&event);
+}
+
+// One game-loop step without the loop: step event, world update.
+void step() {
+  stepEvent();
   world().update();
 }
 
@@ -243,6 +249,78 @@ TEST_F(GameTest, ReturnToTitle_ClearsEveryObjectOfTheRoundOnly) {
   EXPECT_EQ(count("Driftwood"), 0);
   EXPECT_EQ(count("Round"), 0);
   EXPECT_EQ(count("Lighthouse"), 1);
+}
+
+// Q ends a round; the next step's event brings the title back, SPACE in that
+// step's input starts a new game, and only then does the world update, with
+// the finished round's objects still in it until the update ends.
+void quitAndStartAgainInOneStep(const std::function<void()>& before_update) {
+  press(ob::KEY_Q);
+  stepEvent();
+  ASSERT_EQ(count("TitleScreen"), 1);
+  press(ob::KEY_SPACE);
+  before_update();
+  world().update();
+}
+
+TEST_F(GameTest, FinishedRound_ItsHookAndCansNeverTouchTheNextOne) {
+  struct Case {
+    const char* name;
+    // Sets the finished round's objects up to act in the last update.
+    std::function<void(Hook* p_old_hook, const std::vector<Junk*>& old_cans)> act;
+  };
+  const std::vector<Case> cases = {
+      {"a can meets the old hook",
+       [](Hook* p_old_hook, const std::vector<Junk*>& old_cans) {
+         // Below the new hook, which starts at the top.
+         p_old_hook->setPosition(Vector(40, 12));
+         old_cans[0]->setPosition(Vector(40, 12));
+         old_cans[0]->setVelocity(Vector(0.1f, 0));
+       }},
+      {"both old cans leave on the right",
+       [](Hook*, const std::vector<Junk*>& old_cans) {
+         for (Junk* p_can : old_cans) {
+           p_can->setPosition(Vector(79, 10));
+           p_can->setVelocity(Vector(5, 0));
+         }
+       }},
+      {"the old hook is clicked with a fish at the top",
+       [](Hook*, const std::vector<Junk*>&) { mouse(ob::MOUSE_CLICK, ob::BUTTON_LEFT, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hook* p_old_hook = startGame();
+    // A fish on the old hook, pulled to the top; the cans out of its way.
+    Fish* p_fish = first<Fish>("Fish");
+    placeAt(p_fish, Vector(40, 10));
+    mouse(ob::MOUSE_MOVE, ob::NO_BUTTON, 10);
+    mouse(ob::MOUSE_MOVE, ob::NO_BUTTON, 2);
+    ASSERT_EQ(p_old_hook->getCaughtFish(), p_fish);
+    std::vector<Junk*> old_cans;
+    const ob::ObjectList cans = world().objectsOfType("Junk");
+    for (ob::ObjectListIterator it(&cans); !it.isDone(); it.next()) {
+      old_cans.push_back(dynamic_cast<Junk*>(it.currentObject()));
+      placeAt(it.currentObject(), Vector(10, 20));
+    }
+    const std::string log_before = obtest::logText();
+
+    quitAndStartAgainInOneStep([&] { c.act(p_old_hook, old_cans); });
+
+    EXPECT_EQ(count("Hook"), 1);
+    EXPECT_EQ(first<Hook>("Hook")->getLives(), 3);
+    EXPECT_EQ(first<Lives>("Lives")->getValue(), 3);
+    EXPECT_EQ(first<Points>("Points")->getValue(), 0);
+    EXPECT_EQ(count("Junk"), 2);
+    EXPECT_EQ(Junk::getCanCount(), 2);
+    EXPECT_EQ(Junk::getLeaveCount(), 0);
+    EXPECT_EQ(obtest::logText().find("Hook: hit junk!", log_before.size()), std::string::npos);
+
+    // Back to an empty world for the next case.
+    press(ob::KEY_Q);
+    step();
+    world().markForDelete(first<ob::Object>("TitleScreen"));
+    world().update();
+  }
 }
 
 TEST_F(GameTest, CaughtFishDeletedByOthers_HookLetsGoOfIt) {
