@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "Targets.h"
 #include "core/GameManager.h"
@@ -28,23 +29,19 @@ void startEngineOnce() {
 }
 
 Target targetNamed(const std::string& name) {
-  if (name == "config") {
-    return fuzzConfig;
-  }
-  if (name == "sprite_reader") {
-    return fuzzSpriteReader;
-  }
-  if (name == "load_sprite") {
-    return fuzzLoadSprite;
-  }
-  if (name == "object_record") {
-    return fuzzObjectRecord;
-  }
-  if (name == "view_object_record") {
-    return fuzzViewObjectRecord;
-  }
-  if (name == "network_receive") {
-    return fuzzNetworkReceive;
+  static const std::pair<const char*, Target> TARGETS[] = {
+      {"config", fuzzConfig},
+      {"sprite_reader", fuzzSpriteReader},
+      {"load_sprite", fuzzLoadSprite},
+      {"object_record", fuzzObjectRecord},
+      {"view_object_record", fuzzViewObjectRecord},
+      {"network_receive", fuzzNetworkReceive},
+      {"recording", fuzzRecording},
+  };
+  for (const auto& [target_name, target] : TARGETS) {
+    if (name == target_name) {
+      return target;
+    }
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "display/Sprite.h"
 #include "display/ViewObject.h"
 #include "events/EventView.h"
+#include "input/Key.h"
+#include "input/Recording.h"
 #include "network/NetworkManager.h"
 #include "resources/ResourceManager.h"
 #include "world/Object.h"
@@ -173,6 +176,35 @@ int fuzzNetworkReceive(const std::uint8_t* p_data, std::size_t size) {
   }
   if (pair[1] != -1) {
     ::close(pair[1]);
+  }
+  return 0;
+}
+
+int fuzzRecording(const std::uint8_t* p_data, std::size_t size) {
+  ob::Recording recording;
+  if (recording.parse(text(p_data, size), "fuzz", {{"window_horizontal_chars", "80"}}) != 0) {
+    // A refusal quotes a bounded, escaped part of the line.
+    const std::string error = recording.getError();
+    for (const char ch : error) {
+      if (ch < 0x20 || ch == 0x7f) {
+        std::abort();
+      }
+    }
+    if (error.size() > 400) {
+      std::abort();
+    }
+    return 0;
+  }
+  long step = 0;
+  for (const ob::Recording::Event& event : recording.getEvents()) {
+    const bool keyboard = event.kind == ob::Recording::KEYBOARD &&
+                          (event.code == ob::NO_KEY || ob::isKey(event.code));
+    const bool mouse = event.kind == ob::Recording::MOUSE && event.code >= ob::NO_BUTTON &&
+                       event.code <= ob::BUTTON_MIDDLE;
+    if ((!keyboard && !mouse && event.kind != ob::Recording::CLOSE) || event.step < step) {
+      std::abort();
+    }
+    step = event.step;
   }
   return 0;
 }

@@ -28,6 +28,10 @@ int fuzzViewObjectRecord(const std::uint8_t* p_data, std::size_t size);
 // the network manager and read with buffer sizes the input chooses.
 int fuzzNetworkReceive(const std::uint8_t* p_data, std::size_t size);
 
+// A recording's text through the replay's reader; the events read are
+// checked against what a replay may deliver.
+int fuzzRecording(const std::uint8_t* p_data, std::size_t size);
+
 // The targets by name, as `make fuzz` and the corpora name them.
 Target targetNamed(const std::string& name);
 

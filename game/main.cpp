@@ -37,5 +37,5 @@ int main() {
   new TitleScreen;
   game_manager.run();
   game_manager.shutDown();
-  return 0;
+  return game_manager.getExitStatus();
 }

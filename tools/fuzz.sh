@@ -9,14 +9,15 @@ set -u
 build=$1
 seconds=${FUZZ_SECONDS:-60}
 status=0
-for target in config sprite_reader load_sprite object_record view_object_record network_receive; do
+for executable in "$build"/fuzz/fuzz_*; do
+    target=${executable##*/fuzz_}
     work=$build/corpus/$target
     crashes=$build/crashes/$target
     log=$build/fuzz-$target.log
     mkdir -p "$work"
     rm -rf "$crashes"
     mkdir -p "$crashes"
-    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+    "$executable" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
         -rss_limit_mb=4096 -artifact_prefix="$crashes/" "$work" "fuzz/corpus/$target" >"$log" 2>&1
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     found=$(find "$crashes" -type f | wc -l)

@@ -242,7 +242,8 @@ std::span<const Config::Setting> Config::table() {
        nullptr},
       {"window_title", takeString<&C::m_window_title>, showString<&C::m_window_title>, nullptr},
       {"show_mouse", takeBool<&C::m_show_mouse>, showBool<&C::m_show_mouse>, nullptr},
-      {"headless", takeBool<&C::m_headless>, showBool<&C::m_headless>, nullptr},
+      // A replay runs headless and fast whatever the game's own file says.
+      {"headless", takeBool<&C::m_headless>, showBool<&C::m_headless>, "ORBANE_HEADLESS"},
       {"font_file", takeString<&C::m_font_file>, showString<&C::m_font_file>, nullptr},
       {"logfile", takeString<&C::m_logfile>, showString<&C::m_logfile>, nullptr},
       {"random_seed", takeInt<&C::m_random_seed>, showInt<&C::m_random_seed>, nullptr},
@@ -257,7 +258,7 @@ std::span<const Config::Setting> Config::table() {
       // Where a run is recorded or replayed is no setting of the run: not shown.
       {"record", takeString<&C::m_record_file>, nullptr, "ORBANE_RECORD"},
       {"replay", takeString<&C::m_replay_file>, nullptr, "ORBANE_REPLAY"},
-      {"real_time", takeBool<&C::m_real_time>, showBool<&C::m_real_time>, nullptr},
+      {"real_time", takeBool<&C::m_real_time>, showBool<&C::m_real_time>, "ORBANE_REAL_TIME"},
       {"reload_sprites", takeBool<&C::m_reload_sprites>, showBool<&C::m_reload_sprites>, nullptr},
   };
   return SETTINGS;

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/Clock.h"
 #include "core/Config.h"
@@ -99,8 +100,10 @@ GameManager::GameManager()
       m_step_count(0),
       m_total_steps(0),
       m_real_time(true),
+      m_exit_status(0),
       m_sleep(systemSleep) {
   setType("GameManager");
+  LogManager::getInstance().setStepSource([] { return GameManager::getInstance().getStepCount(); });
 }
 
 GameManager::~GameManager() = default;
@@ -142,6 +145,7 @@ int GameManager::startUp() {
 
   m_frame_time = config.getFrameTime();
   m_real_time = config.getRealTime();
+  m_exit_status = 0;
   m_total_steps = 0;
   log.writeLog(5, "GameManager::startUp(): frame time is %d milliseconds", m_frame_time);
 
@@ -165,12 +169,16 @@ int GameManager::startManagers() {
     }
     const long lines_before = log.getLinesWritten();
     if (service.get().startUp() != 0) {
-      // The manager's own last line says why; a player at a terminal sees
-      // it too, not only whoever opens the log.
-      const std::string reason =
-          log.getLinesWritten() > lines_before ? log.getLastMessage() : service.start_failed;
+      // The manager's own lines say why; a player at a terminal sees them
+      // too, not only whoever opens the log.
+      std::vector<std::string> reasons = log.getRecentUnconditional(log.getLinesWritten() - lines_before);
+      if (reasons.empty()) {
+        reasons.emplace_back(service.start_failed);
+      }
       log.writeLog("%s", service.start_failed);
-      std::fprintf(stderr, "%s\n", reason.c_str());
+      for (const std::string& reason : reasons) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+      }
       return -1;
     }
     log.writeLog(1, "%s", service.started);
@@ -299,6 +307,10 @@ int GameManager::getFrameTime() const { return m_frame_time; }
 int GameManager::getStepCount() const { return m_step_count; }
 
 long GameManager::getTotalSteps() const { return m_total_steps; }
+
+int GameManager::getExitStatus() const { return m_exit_status; }
+
+void GameManager::setExitStatus(int status) { m_exit_status = status; }
 
 void GameManager::setSleepFunction(SleepFunction sleep) {
   m_sleep = sleep != nullptr ? sleep : systemSleep;

@@ -45,6 +45,13 @@ class GameManager : public Manager {
   /// The current step counted over every loop since start-up, from 0.
   long getTotalSteps() const;
 
+  /// What the game's main returns: 0 while nothing the run was asked to do
+  /// failed, else non-zero (a recording that could not be written). Kept
+  /// after shutDown; startUp sets it to 0.
+  [[nodiscard]] int getExitStatus() const;
+  /// Marks the run as failed with this status (or as good again with 0).
+  void setExitStatus(int status);
+
   /// Replaces how the loop sleeps at the end of a step.
   void setSleepFunction(SleepFunction sleep);
 
@@ -60,6 +67,7 @@ class GameManager : public Manager {
   int m_step_count;
   long m_total_steps;
   bool m_real_time;
+  int m_exit_status;
   SleepFunction m_sleep;
 };
 

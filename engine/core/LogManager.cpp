@@ -1,29 +1,188 @@
 #include "core/LogManager.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <exception>
 
 #include "core/Config.h"
-#include "core/GameManager.h"
 
 namespace ob {
+
+namespace {
+
+// What a fatal signal's handler writes, kept where it reaches it without the
+// log object, and touched there only with write(2).
+constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+char g_buffer[BUFFER_SIZE];
+volatile std::sig_atomic_t g_used = 0;
+volatile std::sig_atomic_t g_fd = -1;
+// The time of the last line, for the handler's own line.
+char g_time[16] = "00:00:00";
+LogManager::StepSource g_step_source = nullptr;
+
+struct Fatal {
+  int signal;
+  const char* name;
+  struct sigaction previous;
+};
+Fatal g_fatal[] = {
+    {SIGSEGV, "SIGSEGV (segmentation fault)", {}},
+    {SIGABRT, "SIGABRT (abort)", {}},
+    {SIGBUS, "SIGBUS (bus error)", {}},
+    {SIGFPE, "SIGFPE (arithmetic error)", {}},
+};
+bool g_handlers_installed = false;
+std::terminate_handler g_previous_terminate = nullptr;
+
+bool writeAll(int fd, const char* p_data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = ::write(fd, p_data, size);
+    if (wrote < 0 && errno == EINTR) {
+      continue;
+    }
+    if (wrote <= 0) {
+      return false;
+    }
+    p_data += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+// The step right-aligned in four places, as every line has it.
+std::size_t formatStep(char* p_out, int step) {
+  char digits[16];
+  std::size_t count = 0;
+  const bool negative = step < 0;
+  unsigned value = negative ? 0u - static_cast<unsigned>(step) : static_cast<unsigned>(step);
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  if (negative) {
+    digits[count++] = '-';
+  }
+  std::size_t length = 0;
+  for (std::size_t pad = count; pad < 4; pad++) {
+    p_out[length++] = ' ';
+  }
+  while (count > 0) {
+    p_out[length++] = digits[--count];
+  }
+  return length;
+}
+
+void uninstallFatalHandlers();
+
+// Only async-signal-safe calls: write(2), sigaction and raise.
+void onFatalSignal(int signal) {
+  const int saved_errno = errno;
+  const int fd = g_fd;
+  const Fatal* p_fatal = nullptr;
+  for (const Fatal& fatal : g_fatal) {
+    if (fatal.signal == signal) {
+      p_fatal = &fatal;
+    }
+  }
+  if (fd >= 0 && p_fatal != nullptr) {
+    writeAll(fd, g_buffer, static_cast<std::size_t>(g_used));
+    g_used = 0;
+    char line[256];
+    std::size_t length = 0;
+    const auto add = [&](const char* p_text) {
+      for (; *p_text != '\0' && length < sizeof(line) - 1; p_text++) {
+        line[length++] = *p_text;
+      }
+    };
+    add(g_time);
+    add(" ");
+    length += formatStep(line + length, g_step_source != nullptr ? g_step_source() : 0);
+    add(" LogManager::onFatalSignal(): Error! Signal ");
+    add(p_fatal->name);
+    add(": the program ends here.\n");
+    writeAll(fd, line, length);
+  }
+  // Whatever handled the signal before (the default, or a sanitizer) has it
+  // next, as if the log had never been there.
+  if (p_fatal != nullptr) {
+    sigaction(signal, &p_fatal->previous, nullptr);
+  }
+  errno = saved_errno;
+  raise(signal);
+}
+
+[[noreturn]] void onTerminate() {
+  std::string cause = "with no exception";
+  if (const std::exception_ptr p_exception = std::current_exception()) {
+    try {
+      std::rethrow_exception(p_exception);
+    } catch (const std::exception& exception) {
+      cause = std::string("by an uncaught exception: ") + exception.what();
+    } catch (...) {
+      cause = "by an uncaught exception of unknown type";
+    }
+  }
+  LogManager::getInstance().writeLog("LogManager::onTerminate(): Error! std::terminate called %s: the program "
+                                     "ends here.",
+                                     cause.c_str());
+  // The abort that follows adds no second last line.
+  const std::terminate_handler previous = g_previous_terminate;
+  uninstallFatalHandlers();
+  if (previous != nullptr) {
+    previous();
+  }
+  std::abort();
+}
+
+void installFatalHandlers() {
+  if (g_handlers_installed) {
+    return;
+  }
+  for (Fatal& fatal : g_fatal) {
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(fatal.signal, &action, &fatal.previous);
+  }
+  g_previous_terminate = std::set_terminate(onTerminate);
+  g_handlers_installed = true;
+}
+
+void uninstallFatalHandlers() {
+  if (!g_handlers_installed) {
+    return;
+  }
+  for (const Fatal& fatal : g_fatal) {
+    sigaction(fatal.signal, &fatal.previous, nullptr);
+  }
+  std::set_terminate(g_previous_terminate);
+  g_handlers_installed = false;
+}
+
+}  // namespace
 
 LogManager::LogManager()
     : m_do_flush(false),
       m_log_level(0),
       m_do_time_string(true),
       m_do_step_count(true),
-      m_p_log_file(nullptr),
+      m_fd(-1),
       m_listener(nullptr),
+      m_step_source(nullptr),
       m_lines_written(0) {
   setType("LogManager");
 }
 
-LogManager::~LogManager() {
-  if (m_p_log_file != nullptr) {
-    std::fclose(m_p_log_file);
-  }
-}
+LogManager::~LogManager() { closeFile(); }
 
 LogManager& LogManager::getInstance() {
   static LogManager log_manager;
@@ -40,11 +199,14 @@ int LogManager::startUp() {
     return -1;
   }
   const std::string file_name = logFileName();
-  m_p_log_file = std::fopen(file_name.c_str(), "w");
-  if (m_p_log_file == nullptr) {
+  m_fd = ::open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (m_fd < 0) {
     writeLog("LogManager::startup(): Warning! Unable to open file '%s'.", file_name.c_str());
     return -1;
   }
+  g_used = 0;
+  g_fd = m_fd;
+  installFatalHandlers();
   Manager::startUp();
   writeLog(5, "LogManager::startUp(): successfully started.");
   return 0;
@@ -53,10 +215,24 @@ int LogManager::startUp() {
 void LogManager::shutDown() {
   Manager::shutDown();
   writeLog(5, "LogManager::shutDown(): successfully stopped.");
-  if (m_p_log_file != nullptr) {
-    std::fclose(m_p_log_file);
-    m_p_log_file = nullptr;
+  closeFile();
+}
+
+void LogManager::closeFile() {
+  if (m_fd < 0) {
+    return;
   }
+  flushBuffer();
+  uninstallFatalHandlers();
+  g_fd = -1;
+  ::close(m_fd);
+  m_fd = -1;
+}
+
+bool LogManager::flushBuffer() const {
+  const std::size_t used = static_cast<std::size_t>(g_used);
+  g_used = 0;
+  return m_fd < 0 || writeAll(m_fd, g_buffer, used);
 }
 
 int LogManager::writeLog(int level, const char* fmt, ...) const {
@@ -65,7 +241,7 @@ int LogManager::writeLog(int level, const char* fmt, ...) const {
   }
   va_list args;
   va_start(args, fmt);
-  const int result = writeLine(fmt, args);
+  const int result = writeLine(false, fmt, args);
   va_end(args);
   return result;
 }
@@ -73,12 +249,12 @@ int LogManager::writeLog(int level, const char* fmt, ...) const {
 int LogManager::writeLog(const char* fmt, ...) const {
   va_list args;
   va_start(args, fmt);
-  const int result = writeLine(fmt, args);
+  const int result = writeLine(true, fmt, args);
   va_end(args);
   return result;
 }
 
-int LogManager::writeLine(const char* fmt, va_list args) const {
+int LogManager::writeLine(bool unconditional, const char* fmt, va_list args) const {
   va_list copy;
   va_copy(copy, args);
   const int length = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -86,25 +262,47 @@ int LogManager::writeLine(const char* fmt, va_list args) const {
   if (length >= 0) {
     m_last_message.resize(static_cast<std::size_t>(length));
     std::vsnprintf(m_last_message.data(), m_last_message.size() + 1, fmt, args);
+    m_recent[static_cast<std::size_t>(m_lines_written) % RECENT] = {unconditional, m_last_message};
     m_lines_written++;
   }
 
-  std::FILE* p_out = m_p_log_file != nullptr ? m_p_log_file : stderr;
+  std::string line;
+  if (m_do_time_string) {
+    const char* p_time = getTimeString();
+    std::snprintf(g_time, sizeof(g_time), "%s", p_time);
+    line += p_time;
+    line += ' ';
+  }
+  if (m_do_step_count) {
+    char step[16];
+    line.append(step, formatStep(step, m_step_source != nullptr ? m_step_source() : 0));
+    line += ' ';
+  }
+  if (length >= 0) {
+    line += m_last_message;
+  }
+  line += '\n';
+
   bool failed = length < 0;
-  if (m_do_time_string && std::fprintf(p_out, "%s ", getTimeString()) < 0) {
-    failed = true;
-  }
-  if (m_do_step_count &&
-      std::fprintf(p_out, "%4d ", GameManager::getInstance().getStepCount()) < 0) {
-    failed = true;
-  }
-  if (length >= 0 &&
-      (std::fwrite(m_last_message.data(), 1, m_last_message.size(), p_out) != m_last_message.size() ||
-       std::fputs("\n", p_out) < 0)) {
-    failed = true;
-  }
-  if (m_do_flush && std::fflush(p_out) != 0) {
-    failed = true;
+  if (m_fd < 0) {
+    failed = !writeAll(STDERR_FILENO, line.data(), line.size()) || failed;
+  } else {
+    if (static_cast<std::size_t>(g_used) + line.size() > BUFFER_SIZE && !flushBuffer()) {
+      failed = true;
+    }
+    if (line.size() > BUFFER_SIZE) {
+      failed = !writeAll(m_fd, line.data(), line.size()) || failed;
+    } else {
+      std::memcpy(g_buffer + g_used, line.data(), line.size());
+      // Counted only once copied: a signal in between drops this line alone.
+      g_used = static_cast<std::sig_atomic_t>(static_cast<std::size_t>(g_used) + line.size());
+    }
+    // What says something went wrong must survive what comes next.
+    const bool urgent = m_do_flush || unconditional || m_last_message.find("Error") != std::string::npos ||
+                        m_last_message.find("Warning") != std::string::npos;
+    if (urgent && !flushBuffer()) {
+      failed = true;
+    }
   }
   if (m_listener != nullptr && length >= 0) {
     m_listener(m_last_message);
@@ -121,6 +319,25 @@ void LogManager::setListener(Listener listener) { m_listener = listener; }
 const std::string& LogManager::getLastMessage() const { return m_last_message; }
 
 long LogManager::getLinesWritten() const { return m_lines_written; }
+
+std::vector<std::string> LogManager::getRecentUnconditional(long count) const {
+  std::vector<std::string> messages;
+  const long kept = static_cast<long>(RECENT);
+  for (long line = m_lines_written - std::min(count, kept); line < m_lines_written; line++) {
+    if (line >= 0) {
+      const Recent& recent = m_recent[static_cast<std::size_t>(line) % RECENT];
+      if (recent.unconditional) {
+        messages.push_back(recent.message);
+      }
+    }
+  }
+  return messages;
+}
+
+void LogManager::setStepSource(StepSource source) {
+  m_step_source = source;
+  g_step_source = source;
+}
 
 void LogManager::setLogLevel(int log_level) { m_log_level = log_level; }
 

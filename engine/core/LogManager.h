@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdarg>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/Manager.h"
 
@@ -10,6 +11,13 @@ namespace ob {
 
 /// Writes one line per message to the log file, or to the standard error
 /// stream while no file is open. Lines start with the time and the step number.
+///
+/// Lines are kept in a buffer and written out when it fills, at every
+/// unconditional line and every warning or error, after every line while
+/// `setFlush` is on, and when the log stops. While the file is open, a fatal
+/// signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) or `std::terminate` still puts
+/// every line written so far into the file, with one last line naming the
+/// cause, before the program ends as it would have.
 class LogManager : public Manager {
  public:
   /// The one log.
@@ -46,6 +54,14 @@ class LogManager : public Manager {
   const std::string& getLastMessage() const;
   /// Lines written since the program started.
   long getLinesWritten() const;
+  /// The unconditional messages among the last `count` lines written (at
+  /// most the last 16 lines are kept), oldest first: what a manager that
+  /// failed to start said about it.
+  [[nodiscard]] std::vector<std::string> getRecentUnconditional(long count) const;
+
+  /// Where a line's step number comes from; the game manager gives its own.
+  using StepSource = int (*)();
+  void setStepSource(StepSource source);
 
   /// The file the log writes to: "ORBANE_LOG" if set, else the configured one.
   static std::string logFileName();
@@ -53,16 +69,28 @@ class LogManager : public Manager {
  private:
   LogManager();
 
-  int writeLine(const char* fmt, va_list args) const;
+  int writeLine(bool unconditional, const char* fmt, va_list args) const;
+  // Puts the buffered lines into the file; false when that failed.
+  bool flushBuffer() const;
+  void closeFile();
+
+  static constexpr std::size_t RECENT = 16;
+  struct Recent {
+    bool unconditional = false;
+    std::string message;
+  };
 
   bool m_do_flush;
   int m_log_level;
   bool m_do_time_string;
   bool m_do_step_count;
-  std::FILE* m_p_log_file;
+  // The open log file, or -1: lines go to the standard error stream then.
+  int m_fd;
   Listener m_listener;
+  StepSource m_step_source;
   mutable std::string m_last_message;
   mutable long m_lines_written;
+  mutable std::array<Recent, RECENT> m_recent;
 };
 
 /// "true" or "false", for log lines.

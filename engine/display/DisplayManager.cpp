@@ -162,9 +162,32 @@ int DisplayManager::startUp() {
 int DisplayManager::createWindow() {
   const LogManager& log = LogManager::getInstance();
   const Config& config = Config::getInstance();
+  // No window has a negative size, and no cell a zero one; 0 pixels is the
+  // desktop's size, known once the display is.
+  const auto sizeRefused = [&](int least_pixels) {
+    if (m_window_horizontal_pixels >= least_pixels && m_window_vertical_pixels >= least_pixels &&
+        m_window_horizontal_chars > 0 && m_window_vertical_chars > 0) {
+      return false;
+    }
+    log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    log.writeLog("DisplayManager::startUp(): Error! The window's size must be positive: %d x %d pixels, "
+                 "%d x %d cells.",
+                 m_window_horizontal_pixels, m_window_vertical_pixels, m_window_horizontal_chars,
+                 m_window_vertical_chars);
+    return true;
+  };
+  if (sizeRefused(0)) {
+    return -1;
+  }
   const DisplayProbe probe;
   if (!probe.reachable()) {
+    const char* p_name = std::getenv("DISPLAY");
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    if (p_name == nullptr || *p_name == '\0') {
+      log.writeLog("DisplayManager::startUp(): Error! No X display: DISPLAY is not set.");
+    } else {
+      log.writeLog("DisplayManager::startUp(): Error! No X display: cannot connect to '%s'.", p_name);
+    }
     return -1;
   }
   const sf::Vector2u desktop = sf::VideoMode::getDesktopMode().size;
@@ -176,10 +199,7 @@ int DisplayManager::createWindow() {
   if (m_window_vertical_pixels == 0) {
     m_window_vertical_pixels = static_cast<int>(desktop.y);
   }
-  if (m_window_horizontal_pixels <= 0 || m_window_vertical_pixels <= 0 ||
-      m_window_horizontal_chars <= 0 || m_window_vertical_chars <= 0) {
-    // No window has a negative size, and no cell a zero one.
-    log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+  if (sizeRefused(1)) {
     return -1;
   }
 
@@ -192,6 +212,8 @@ int DisplayManager::createWindow() {
       state, sf::ContextSettings{});
   if (!m_p_window->isOpen()) {
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
+    log.writeLog("DisplayManager::startUp(): Error! SFML could not open a %d x %d window on the display.",
+                 m_window_horizontal_pixels, m_window_vertical_pixels);
     m_p_window.reset();
     return -1;
   }

@@ -6,6 +6,7 @@
 #include <SFML/Window/Mouse.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -196,6 +197,15 @@ std::string keyToString(Key key) {
   return "";
 }
 
+bool isKey(int code) {
+  for (const KeyEntry& entry : KEYS) {
+    if (entry.key == code) {
+      return true;
+    }
+  }
+  return false;
+}
+
 InputManager::InputManager() : m_mouse_x(0), m_mouse_y(0), m_next_replayed(0) { setType("InputManager"); }
 
 InputManager::~InputManager() = default;
@@ -271,6 +281,7 @@ int InputManager::openRecordings() {
   }
   const std::string record = config.getRecordFile();
   if (!record.empty()) {
+    m_record_file = record;
     m_p_record = std::make_unique<Recording>();
     if (m_p_record->create(record) != 0) {
       log.writeLog("InputManager::startUp(): Error! Record file '%s', %s.", record.c_str(),
@@ -292,33 +303,54 @@ int InputManager::getReplaySeed() const { return m_p_replay != nullptr ? m_p_rep
 
 void InputManager::startRecording(int seed) {
   if (m_p_record != nullptr) {
-    m_p_record->writeHeader(program_invocation_short_name, seed, Config::getInstance().settings());
+    checkRecording(m_p_record->writeHeader(program_invocation_short_name, seed, Config::getInstance().settings()),
+                   "startRecording");
   }
 }
 
-void InputManager::deliver(const EventKeyboard& keyboard) {
+void InputManager::record(int kind, int action, int code, float x, float y) {
   if (m_p_record != nullptr) {
-    m_p_record->write({GameManager::getInstance().getTotalSteps(), Recording::KEYBOARD,
-                       keyboard.getKeyboardAction(), keyboard.getKey(), 0, 0});
+    checkRecording(m_p_record->write({GameManager::getInstance().getTotalSteps(), kind, action, code, x, y}),
+                   "getInput");
   }
+}
+
+void InputManager::flushRecording() {
+  if (m_p_record != nullptr) {
+    checkRecording(m_p_record->flush(), "getInput");
+  }
+}
+
+// A recording that lost a line cannot be replayed: the player hears of it at
+// once, the game goes on unrecorded, and the run ends as a failure.
+void InputManager::checkRecording(int result, const char* operation) {
+  if (result == 0) {
+    return;
+  }
+  const std::string message = "InputManager::" + std::string(operation) + "(): Error! Record file '" +
+                              m_record_file + "', " + m_p_record->getError() +
+                              ". Recording stopped; the run will end as a failure.";
+  LogManager::getInstance().writeLog("%s", message.c_str());
+  std::fprintf(stderr, "%s\n", message.c_str());
+  m_p_record.reset();
+  GameManager::getInstance().setExitStatus(1);
+}
+
+void InputManager::deliver(const EventKeyboard& keyboard) {
+  record(Recording::KEYBOARD, keyboard.getKeyboardAction(), keyboard.getKey(), 0, 0);
   onEvent(&keyboard);
 }
 
 void InputManager::deliver(const EventMouse& mouse) {
-  if (m_p_record != nullptr) {
-    m_p_record->write({GameManager::getInstance().getTotalSteps(), Recording::MOUSE, mouse.getMouseAction(),
-                       mouse.getMouseButton(), mouse.getMousePosition().getX(),
-                       mouse.getMousePosition().getY()});
-  }
+  record(Recording::MOUSE, mouse.getMouseAction(), mouse.getMouseButton(), mouse.getMousePosition().getX(),
+         mouse.getMousePosition().getY());
   onEvent(&mouse);
 }
 
 void InputManager::closeWindow() {
   LogManager::getInstance().writeLog(1, "InputManager::getInput(): Window closed. Setting game over.");
-  if (m_p_record != nullptr) {
-    m_p_record->write({GameManager::getInstance().getTotalSteps(), Recording::CLOSE, -1, -1, 0, 0});
-    m_p_record->flush();
-  }
+  record(Recording::CLOSE, -1, -1, 0, 0);
+  flushRecording();
   GameManager::getInstance().setGameOver(true);
 }
 
@@ -372,7 +404,7 @@ void InputManager::replayStep() {
 void InputManager::shutDown() {
   const LogManager& log = LogManager::getInstance();
   if (m_p_record != nullptr) {
-    m_p_record->finish(GameManager::getInstance().getTotalSteps());
+    checkRecording(m_p_record->finish(GameManager::getInstance().getTotalSteps()), "shutDown");
     m_p_record.reset();
   }
   m_p_replay.reset();
@@ -414,9 +446,7 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
 void InputManager::getInput() {
   if (m_p_replay != nullptr) {
     replayStep();
-    if (m_p_record != nullptr) {
-      m_p_record->flush();
-    }
+    flushRecording();
     return;
   }
   if (Config::getInstance().getHeadless()) {
@@ -482,9 +512,7 @@ void InputManager::getInput() {
   }
   deliverHeldButtons();
   deliverHeldKeys();
-  if (m_p_record != nullptr) {
-    m_p_record->flush();
-  }
+  flushRecording();
 }
 
 void InputManager::deliverHeldButtons() {

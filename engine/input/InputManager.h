@@ -56,6 +56,11 @@ class InputManager : public Manager {
   void deliverHeldKeys();
   int openRecordings();
   void replayStep();
+  // Writes an event into the recording, if there is one.
+  void record(int kind, int action, int code, float x, float y);
+  void flushRecording();
+  // Stops recording when the file cannot be written.
+  void checkRecording(int result, const char* operation);
   // Delivers an event, writing it into the recording if there is one.
   void deliver(const EventKeyboard& keyboard);
   void deliver(const EventMouse& mouse);
@@ -73,6 +78,7 @@ class InputManager : public Manager {
   int m_mouse_x;
   int m_mouse_y;
   std::unique_ptr<Recording> m_p_record;
+  std::string m_record_file;
   std::unique_ptr<Recording> m_p_replay;
   std::size_t m_next_replayed;
 };

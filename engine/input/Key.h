@@ -113,4 +113,7 @@ enum Key : std::int32_t {
 /// The key's one-character name; "" for keys without one and unknown values.
 std::string keyToString(Key key);
 
+/// Whether the number is one of the keys above (NO_KEY is not).
+[[nodiscard]] bool isKey(int code);
+
 }  // namespace ob

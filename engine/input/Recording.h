@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,9 +52,14 @@ class Recording {
 
   /// Reads a recording made by this engine for this game, whose settings
   /// that shape a run (`settings`) are as given. 0, or -1 with the reason,
-  /// naming the line, in getError.
+  /// naming the line, in getError. Only a regular file of at most 64 MiB is
+  /// read, with lines of at most 4096 characters; a message quotes at most
+  /// 60 characters of a line, with anything but printable ASCII escaped.
   int load(const std::string& filename, const std::string& game,
            const std::vector<std::pair<std::string, std::string>>& settings);
+  /// The same for a recording's text.
+  int parse(const std::string& text, const std::string& game,
+            const std::vector<std::pair<std::string, std::string>>& settings);
   /// Why load or create failed.
   std::string getError() const;
   /// The seed the recorded run used.
@@ -68,15 +72,20 @@ class Recording {
   /// Starts a recording; 0, or -1 with the reason in getError.
   int create(const std::string& filename);
   /// The lines that come first: version, game, seed and every setting.
-  void writeHeader(const std::string& game, int seed,
-                   const std::vector<std::pair<std::string, std::string>>& settings);
+  /// This and the calls below return 0, or -1 once the file cannot be
+  /// written: it is closed then, with the reason in getError, and every
+  /// later call returns -1.
+  int writeHeader(const std::string& game, int seed,
+                  const std::vector<std::pair<std::string, std::string>>& settings);
   /// One delivered event.
-  void write(const Event& event);
+  int write(const Event& event);
   /// Puts what was written on disk, so a crash loses nothing before it.
-  void flush();
+  int flush();
   /// The last line, with the number of steps the run took, and the file
   /// closed.
-  void finish(long steps);
+  int finish(long steps);
+  /// Whether a file is open for writing and nothing failed yet.
+  [[nodiscard]] bool isWriting() const;
 
   /// The settings a replay must share with its recording: they shape the
   /// game's world and clock.
@@ -84,12 +93,17 @@ class Recording {
 
  private:
   int fail(long line, const std::string& reason);
+  int writeFailed(int error);
 
   std::string m_error;
   int m_seed;
   long m_end;
   std::vector<Event> m_events;
-  std::FILE* m_p_file;
+  // The file being written, and what is written but not yet in it.
+  int m_fd;
+  std::string m_pending;
+  // Where the file ended at the last flush that reached it.
+  long m_flushed;
 };
 
 }  // namespace ob

@@ -24,5 +24,5 @@ int main() {
   new Hunter(ob::Vector(74, 21), p_runner);
   game.run();
   game.shutDown();
-  return 0;
+  return game.getExitStatus();  // non-zero when the run failed (a recording lost)
 }

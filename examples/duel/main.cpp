@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
   new Link(p_mine, p_theirs, host ? "" : peer, port);
   game.run();
   game.shutDown();
-  return 0;
+  return game.getExitStatus();  // non-zero when the run failed (a recording lost)
 }

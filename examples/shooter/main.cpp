@@ -29,5 +29,5 @@ int main() {
   }
   game.run();
   game.shutDown();
-  return 0;
+  return game.getExitStatus();  // non-zero when the run failed (a recording lost)
 }

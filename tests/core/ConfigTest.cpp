@@ -236,6 +236,17 @@ TEST(ConfigTest, LogLevel_FromTheFileUnlessTheEnvironmentSaysOtherwise) {
   unsetenv("ORBANE_LOG_LEVEL");
 }
 
+// A replay runs headless and fast even for a game whose own file says not to.
+TEST(ConfigTest, HeadlessAndRealTime_TheEnvironmentWinsOverTheFile) {
+  setenv("ORBANE_HEADLESS", "true", 1);
+  setenv("ORBANE_REAL_TIME", "false", 1);
+  ob::Config::getInstance().loadConfig("headless:false,real_time:true");
+  EXPECT_TRUE(ob::Config::getInstance().getHeadless());
+  EXPECT_FALSE(ob::Config::getInstance().getRealTime());
+  unsetenv("ORBANE_HEADLESS");
+  unsetenv("ORBANE_REAL_TIME");
+}
+
 TEST(ConfigTest, RecordAndReplay_TheEnvironmentWins) {
   setenv("ORBANE_RECORD", "mine.txt", 1);
   setenv("ORBANE_REPLAY", "theirs.txt", 1);

@@ -231,6 +231,9 @@ TEST(GameManagerTest, StartUp_ManagerFails_ItsReasonOnTheStandardErrorStream) {
   const int result = ob::GameManager::getInstance().startUp();
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(errors, "DisplayManager::startUp(): Unable to allocate window!\n");
+  EXPECT_EQ(errors,
+            "DisplayManager::startUp(): Unable to allocate window!\n"
+            "DisplayManager::startUp(): Error! The window's size must be positive: 1024 x 768 pixels, 0 x 24 "
+            "cells.\n");
   obtest::stopEngine();
 }

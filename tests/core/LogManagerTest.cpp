@@ -1,5 +1,10 @@
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -97,6 +102,81 @@ TEST(LogManagerStandaloneTest, WithoutEnvironmentVariable_UsesConfiguredFile) {
   ob::LogManager::getInstance().writeLog("here");
   ob::GameManager::getInstance().shutDown();
   EXPECT_NE(obtest::readFile(configured).find("here"), std::string::npos);
+}
+
+// A game that dies leaves every line it wrote in the log, and one last line
+// that says how it died, though it never asked for lines to be flushed.
+struct Death {
+  const char* name;
+  void (*die)();
+  std::string last;
+};
+
+class LogDeathTest : public ::testing::TestWithParam<Death> {};
+
+[[noreturn]] void tearTheNet() { throw std::runtime_error("the net tore"); }
+void throwFromNoexcept() noexcept { tearTheNet(); }
+
+TEST_P(LogDeathTest, EveryLineWrittenSoFarAndTheCause) {
+  const Death& death = GetParam();
+  const std::string path = obtest::tempPath("death.log");
+  obtest::writeFile(obtest::tempPath("config.txt"), "headless:true,log_level:10");
+  setenv("ORBANE_CONFIG", obtest::tempPath("config.txt").c_str(), 1);
+  setenv("ORBANE_LOG", path.c_str(), 1);
+  EXPECT_EXIT(
+      {
+        ob::LogManager& log = ob::LogManager::getInstance();
+        if (ob::GameManager::getInstance().startUp() != 0) {
+          std::_Exit(0);
+        }
+        log.setFlush(false);
+        for (int i = 0; i < 200; i++) {
+          log.writeLog(5, "trace line %d", i);
+        }
+        death.die();
+      },
+      [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
+  const std::string text = obtest::readFile(path);
+  EXPECT_NE(text.find("** Game engine started **"), std::string::npos);
+  EXPECT_NE(text.find(" trace line 199\n"), std::string::npos) << text.substr(text.size() - 300);
+  ASSERT_GT(text.size(), death.last.size() + 1);
+  EXPECT_EQ(text.substr(text.size() - death.last.size() - 1), death.last + "\n") << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, LogDeathTest,
+    ::testing::Values(
+        Death{"Segv", [] { std::raise(SIGSEGV); },
+              "LogManager::onFatalSignal(): Error! Signal SIGSEGV (segmentation fault): the program ends here."},
+        Death{"Abort", [] { std::abort(); },
+              "LogManager::onFatalSignal(): Error! Signal SIGABRT (abort): the program ends here."},
+        Death{"Bus", [] { std::raise(SIGBUS); },
+              "LogManager::onFatalSignal(): Error! Signal SIGBUS (bus error): the program ends here."},
+        Death{"Fpe", [] { std::raise(SIGFPE); },
+              "LogManager::onFatalSignal(): Error! Signal SIGFPE (arithmetic error): the program ends here."},
+        Death{"Terminate", throwFromNoexcept,
+              "LogManager::onTerminate(): Error! std::terminate called by an uncaught exception: the net "
+              "tore: the program ends here."}),
+    [](const ::testing::TestParamInfo<Death>& param) { return param.param.name; });
+
+// Warnings and errors are in the file as soon as they are written.
+TEST(LogManagerStandaloneTest, WarningsAndErrors_InTheFileAtOnce) {
+  obtest::writeFile(obtest::tempPath("config.txt"), "headless:true,log_level:10");
+  setenv("ORBANE_CONFIG", obtest::tempPath("config.txt").c_str(), 1);
+  setenv("ORBANE_LOG", obtest::tempPath("at-once.log").c_str(), 1);
+  ASSERT_EQ(ob::GameManager::getInstance().startUp(), 0);
+  ob::LogManager& log = ob::LogManager::getInstance();
+  log.setFlush(false);
+  log.writeLog(5, "a quiet trace");
+  log.writeLog(1, "Thing::do(): Warning! levelled warning");
+  const std::string text = obtest::readFile(obtest::tempPath("at-once.log"));
+  EXPECT_NE(text.find("a quiet trace\n"), std::string::npos);
+  EXPECT_NE(text.find("Warning! levelled warning\n"), std::string::npos);
+  log.writeLog(5, "another trace");
+  EXPECT_EQ(obtest::readFile(obtest::tempPath("at-once.log")).find("another trace"), std::string::npos);
+  log.writeLog("Thing::do(): unconditional");
+  EXPECT_NE(obtest::readFile(obtest::tempPath("at-once.log")).find("another trace"), std::string::npos);
+  ob::GameManager::getInstance().shutDown();
 }
 
 TEST(LogManagerStandaloneTest, TimeString_IsHoursMinutesSeconds) {

@@ -103,6 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedStart{"NoDisplay", false, "", "",
                     "DisplayManager::startUp(): Unable to allocate window!"},
+        FailedStart{"NoDisplay_SaysWhy", false, "", "",
+                    "DisplayManager::startUp(): Error! No X display: DISPLAY is not set."},
+        FailedStart{"ZeroSizedWindow", true, "window_vertical_pixels:-1", "",
+                    "DisplayManager::startUp(): Error! The window's size must be positive: 1024 x -1 pixels, "
+                    "80 x 24 cells."},
         FailedStart{"MissingFont", true, "font_file:no-such-font.ttf", "",
                     "DisplayManager::startUp(): Error! Unable to open font from file "
                     "'no-such-font.ttf'."},

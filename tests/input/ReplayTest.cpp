@@ -1,7 +1,12 @@
 // Recordings of a run: the text both ways, what a replay refuses and why,
 // and replayed runs that get the recorded events at their recorded steps,
 // end where the recording did, and record the same run again.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -13,6 +18,7 @@
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
 #include "events/EventStep.h"
+#include "input/InputManager.h"
 #include "input/Key.h"
 #include "input/Recording.h"
 #include "support/Engine.h"
@@ -120,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 7: unknown event 'joystick'"},
         Malformed{"UnknownKey", header() + "event 3 keyboard press 77\n",
                   "line 7: a keyboard event is 'press', 'release' or 'held' and a key from -1 to 76"},
+        Malformed{"KeyInTheGapOfTheList", header() + "event 3 keyboard press 73\n",
+                  "line 7: a keyboard event is 'press', 'release' or 'held' and a key from -1 to 76; "
+                  "73 is no key"},
+        Malformed{"TerminalControlsEscaped", "\x1b]0;owned\x07\x1b[2J\n",
+                  "line 1: not an Orbane recording (it starts '\\x1b]0;owned\\x07\\x1b[2J')"},
+        Malformed{"LongLineQuotedInPart", header() + "pause " + std::string(100, 'x') + "\n",
+                  "line 7: unknown line 'pause " + std::string(54, 'x') + "...'"},
+        Malformed{"HugeLineRefusedUnread", header() + std::string(300000, 'y') + "\n",
+                  "line 7: a line of more than 4096 characters (it starts '" + std::string(60, 'y') +
+                      "...')"},
         Malformed{"MouseWithoutPosition", header() + "event 3 mouse click 0 10\n",
                   "line 7: a mouse event is 'move', 'click' or 'held', a button from -1 to 2 and a position"},
         Malformed{"StepGoingBack", header() + "event 5 close\nevent 4 close\n",
@@ -132,6 +148,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "it has no 'seed' line"},
         Malformed{"Empty", "\n# nothing\n", "it is empty"}),
     [](const ::testing::TestParamInfo<Malformed>& param) { return param.param.name; });
+
+// What a replay must neither hang on nor read without end.
+TEST(RecordingTest, NotARegularFileOrTooLarge_RefusedSayingWhatItIs) {
+  const std::string fifo = obtest::tempPath("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = obtest::tempPath("large.txt");
+  obtest::writeFile(large, header());
+  ASSERT_EQ(truncate(large.c_str(), 65L << 20), 0);
+  struct Case {
+    std::string path, error;
+  };
+  for (const Case& c : {Case{obtest::tempDir(), "it is not a regular file: it is a directory"},
+                        Case{fifo, "it is not a regular file: it is a FIFO"},
+                        Case{"/dev/zero", "it is not a regular file: it is a character device"},
+                        Case{large, "it is larger than 64 MiB"}}) {
+    ob::Recording recording;
+    EXPECT_EQ(recording.load(c.path, GAME, {}), -1) << c.path;
+    EXPECT_EQ(recording.getError(), c.error);
+  }
+}
 
 TEST(RecordingTest, MissingFile_Refused) {
   ob::Recording recording;
@@ -258,6 +294,50 @@ TEST(RecordTest, Seed_IsTheOneActuallyUsed) {
   EXPECT_NE(used, 0);
   std::srand(static_cast<unsigned>(used));
   EXPECT_EQ(first, std::rand());
+}
+
+TEST(RecordTest, FullDevice_SaidAtOnceRecordingStopsRunEndsAsAFailure) {
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(obtest::startEngine("headless:true,record:/dev/full"), 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string message =
+      "InputManager::startRecording(): Error! Record file '/dev/full', cannot write it: No space left on "
+      "device. Recording stopped; the run will end as a failure.";
+  EXPECT_TRUE(obtest::logHasLine(message));
+  EXPECT_NE(said.find(message + "\n"), std::string::npos) << said;
+  EXPECT_FALSE(ob::InputManager::getInstance().isRecording());
+  obtest::stopEngine();
+  EXPECT_EQ(ob::GameManager::getInstance().getExitStatus(), 1);
+}
+
+// A file that cannot grow past a limit in the middle of a run: the run goes
+// on, and what was recorded stays a recording, cut short at a whole line.
+TEST_F(ReplayTest, RecordFileFullMidRun_CutAtItsLastWholeLineAndTheRunFails) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string events;
+  for (int step = 0; step < 6000; step++) {
+    events += "event " + std::to_string(step) + " mouse move -1 1.5 2.5\n";
+  }
+  ASSERT_EQ(start(header() + events + "end 6001\n"), 0);
+  const rlimit limit{64 * 1024, RLIM_INFINITY};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  ::testing::internal::CaptureStderr();
+  run();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(steps, 6001) << "the game plays on unrecorded";
+  EXPECT_NE(said.find("InputManager::getInput(): Error! Record file '" + record +
+                      "', cannot write it: File too large. Recording stopped; the run will end as a failure."),
+            std::string::npos)
+      << said;
+  const std::string text = recorded();
+  EXPECT_EQ(ob::GameManager::getInstance().getExitStatus(), 1);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  ob::Recording cut;
+  ASSERT_EQ(cut.load(record, GAME, {}), 0) << cut.getError();
+  EXPECT_EQ(cut.getEnd(), ob::Recording::NO_END);
+  EXPECT_GT(cut.getEvents().size(), 100u);
+  EXPECT_LT(cut.getEvents().size(), 6000u);
 }
 
 TEST(RecordTest, UnwritableFile_StartUpFails) {
