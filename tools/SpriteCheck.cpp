@@ -19,15 +19,30 @@ namespace {
 std::string g_file;
 std::string g_label;
 
-// The reader's messages, prefixed with where it was. The manager's notes on
+// The line a message names ("Line 8", "line 8"), so the prefix agrees with
+// it; otherwise the line the reader has reached.
+long long lineOf(const std::string& message) {
+  for (const char* word : {"Line ", "line "}) {
+    const std::size_t at = message.find(word);
+    if (at != std::string::npos) {
+      char* p_end = nullptr;
+      const long long line = std::strtoll(message.c_str() + at + 5, &p_end, 10);
+      if (p_end != message.c_str() + at + 5) {
+        return line;
+      }
+    }
+  }
+  return ob::ResourceManager::getInstance().getSpriteReader().getCurrentLine();
+}
+
+// The reader's messages, prefixed with the line they are about. The manager's notes on
 // loading (by an internal label) are left out: the checker says that itself.
 void report(const std::string& message) {
   if (message == "RM::loadSprite(): Loading sprite '" + g_file + "'." ||
       message.rfind("RM::loadSprite(): Sprite '" + g_label + "' ", 0) == 0) {
     return;
   }
-  const long long line = ob::ResourceManager::getInstance().getSpriteReader().getCurrentLine();
-  std::printf("%s:%lld: %s\n", g_file.c_str(), line, message.c_str());
+  std::printf("%s:%lld: %s\n", g_file.c_str(), lineOf(message), message.c_str());
 }
 
 // ANSI colours in the order of the engine's colour numbers.

@@ -1,5 +1,6 @@
 #include "resources/SpriteReader.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -44,6 +45,33 @@ bool startsWith(const std::string& line, const std::string& keyword) {
   return line.compare(0, keyword.size(), keyword) == 0;
 }
 
+// Whether the row holds a UTF-8 character of more than one byte: a cell
+// holds one byte, so such a character would draw as several cells of noise.
+bool hasMultiByteCharacter(const std::string& row) {
+  for (std::size_t i = 0; i + 1 < row.size(); i++) {
+    const auto lead = static_cast<unsigned char>(row[i]);
+    const auto next = static_cast<unsigned char>(row[i + 1]);
+    if (lead >= 0xc2 && lead <= 0xf4 && next >= 0x80 && next <= 0xbf) {
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* const MULTI_BYTE = "Only single-byte characters are allowed in a frame (this row has a multi-byte "
+                               "UTF-8 character).";
+
+// The line of the header that gave a keyword its value: the last one.
+void logHeaderLine(const std::vector<std::string>& header_lines, long long first_line, const char* keyword) {
+  for (std::size_t i = header_lines.size(); i-- > 0;) {
+    if (startsWith(header_lines[i], keyword)) {
+      LogManager::getInstance().writeLog("\tLine %lld: '%s'", first_line + static_cast<long long>(i),
+                                         header_lines[i].c_str());
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 SpriteReader::SpriteReader() : m_current_line(0) {}
@@ -69,6 +97,12 @@ std::string SpriteReader::getLine(std::istream& stream, bool count) {
 }
 
 std::list<std::string> SpriteReader::readData(std::istream& stream, const std::string& name) {
+  std::list<std::string> lines;
+  readSection(stream, name, lines);
+  return lines;
+}
+
+bool SpriteReader::readSection(std::istream& stream, const std::string& name, std::list<std::string>& lines) {
   const LogManager& log = LogManager::getInstance();
   const std::string open_tag = "<" + name + ">";
   const std::string close_tag = "</" + name + ">";
@@ -77,21 +111,21 @@ std::list<std::string> SpriteReader::readData(std::istream& stream, const std::s
   if (line != open_tag) {
     log.writeLog("readData(): Error line %lld! Expected '%s', have '%s'.", m_current_line,
                  open_tag.c_str(), line.c_str());
-    return {};
+    return false;
   }
-  std::list<std::string> lines;
   line = getLine(stream, false);
   while (!line.empty()) {
     if (line == close_tag) {
       m_current_line++;
-      return lines;
+      return true;
     }
     lines.push_back(line);
     line = getLine(stream, true);
   }
   log.writeLog("readData(): Error! Stop at line %lld, never encountered '%s'.", m_current_line,
                close_tag.c_str());
-  return {};
+  lines.clear();
+  return false;
 }
 
 int SpriteReader::matchLineInt(std::list<std::string>& lines, const std::string& keyword) {
@@ -131,7 +165,8 @@ std::string SpriteReader::matchLineStr(std::list<std::string>& lines, const std:
 Frame SpriteReader::extractFrame(std::list<std::string>& lines, int width, int height,
                                  long long first_line) {
   const LogManager& log = LogManager::getInstance();
-  long long line_number = first_line;
+  // The line before the frame's first row.
+  long long line_number = first_line - 1;
   std::string glyphs;
   for (int row = 0; row < height; row++) {
     if (lines.empty()) {
@@ -141,6 +176,11 @@ Frame SpriteReader::extractFrame(std::list<std::string>& lines, int width, int h
     line_number++;
     const std::string line = lines.front();
     log.writeLog(20, "\tLine %2lld: '%s'", line_number, line.c_str());
+    if (hasMultiByteCharacter(line)) {
+      log.writeLog("\tError! Line %lld: %s", line_number, MULTI_BYTE);
+      log.writeLog("\tLine %lld: '%s'", line_number, line.c_str());
+      return Frame();
+    }
     if (static_cast<long long>(line.size()) != width) {
       log.writeLog("\tError! Line %lld: Line length is %d (frame width is %d).", line_number,
                    static_cast<int>(line.size()), width);
@@ -151,7 +191,7 @@ Frame SpriteReader::extractFrame(std::list<std::string>& lines, int width, int h
     lines.pop_front();
   }
   if (lines.empty()) {
-    log.writeLog("\tError! Line %lld: No more frame data before 'end'.", line_number + 1);
+    log.writeLog("\tError! Line %lld: Missing 'end' after the frame's last row.", line_number + 1);
     return Frame();
   }
   if (lines.front() != "end") {
@@ -167,8 +207,8 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   const LogManager& log = LogManager::getInstance();
   // The header's entries follow its opening tag line by line.
   const long long first_header_line = m_current_line + 2;
-  std::list<std::string> header = readData(stream, "HEADER");
-  if (header.empty()) {
+  std::list<std::string> header;
+  if (!readSection(stream, "HEADER", header)) {
     return nullptr;
   }
   const std::vector<std::string> header_lines(header.begin(), header.end());
@@ -195,18 +235,28 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   }
   char transparency = 0;
   const std::string transparency_value = matchLineStr(header, "transparency");
+  const bool quoted = transparency_value.size() == 3 && transparency_value.front() == '"' &&
+                      transparency_value.back() == '"';
   if (transparency_value == "\" \"") {
     log.writeLog(5, "RM::loadRobustSprite(): transparency is 'space'");
     transparency = ' ';
+  } else if (quoted) {
+    transparency = transparency_value[1];
   } else if (!transparency_value.empty()) {
     transparency = transparency_value[0];
   } else {
     log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "transparency");
   }
+  const bool has_slowdown = std::any_of(header.begin(), header.end(),
+                                        [](const std::string& line) { return startsWith(line, "slowdown"); });
   int slowdown = matchLineInt(header, "slowdown");
-  if (slowdown == -1) {
+  if (!has_slowdown) {
     log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "slowdown");
     slowdown = 0;
+  } else if (slowdown < 0) {
+    log.writeLog("RM::loadRobustSprite(): Error! Slowdown is %d: it counts steps, 0 or more.", slowdown);
+    logHeaderLine(header_lines, first_header_line, "slowdown");
+    return nullptr;
   }
   if (!header.empty()) {
     log.writeLog(1, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
@@ -225,8 +275,8 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   }
 
   const long long header_end = m_current_line;
-  std::list<std::string> body = readData(stream, "BODY");
-  if (body.empty()) {
+  std::list<std::string> body;
+  if (!readSection(stream, "BODY", body)) {
     return nullptr;
   }
   log.writeLog(20, "ResourceManager::loadRobustSprite(): After reading body: line number is '%lld'",
@@ -241,14 +291,7 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   const int color_number = color == "default" ? WHITE : colorFromKeyword(color);
   if (color_number < 0) {
     log.writeLog("RM::loadRobustSprite(): Error! Unrecognized color '%s'.", color.c_str());
-    // The last "color" line is the one taken.
-    for (std::size_t i = header_lines.size(); i-- > 0;) {
-      if (startsWith(header_lines[i], "color")) {
-        log.writeLog("\tLine %lld: '%s'", first_header_line + static_cast<long long>(i),
-                     header_lines[i].c_str());
-        break;
-      }
-    }
+    logHeaderLine(header_lines, first_header_line, "color");
     logValidColors("and");
     return nullptr;
   }
@@ -256,7 +299,9 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   log.writeLog(5, "\t       Color: %s", colorToString(static_cast<Color>(color_number)).c_str());
 
   for (int i = 0; i < frames; i++) {
-    const long long first_line = static_cast<long long>(i) * height + header_end + 2;
+    // Past the header's closing tag and the body's opening one; each frame
+    // is its rows and its "end".
+    const long long first_line = header_end + 2 + static_cast<long long>(i) * (static_cast<long long>(height) + 1);
     const Frame frame = extractFrame(body, width, height, first_line);
     if (frame.getGlyphs().empty()) {
       log.writeLog("RM::loadRobustSprite(): Error! No frame data to add.");
@@ -277,8 +322,8 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
     return nullptr;
   }
 
-  std::list<std::string> footer = readData(stream, "FOOTER");
-  if (footer.empty()) {
+  std::list<std::string> footer;
+  if (!readSection(stream, "FOOTER", footer)) {
     return nullptr;
   }
   if (matchLineStr(footer, "version").empty()) {
@@ -359,6 +404,11 @@ Sprite* SpriteReader::loadSimpleSprite(std::istream& stream) {
       if (row.empty()) {
         log.writeLog("RM::loadSimpleSprite(): Error! Unexpected end of file.");
         log.writeLog("\tReading frame %d of %d, row %d of %d.", f, frames, r, height);
+        return nullptr;
+      }
+      if (hasMultiByteCharacter(row)) {
+        log.writeLog("RM::loadSimpleSprite(): Error line %lld! %s", m_current_line, MULTI_BYTE);
+        log.writeLog("\tLine %2lld: '%s'", m_current_line, row.c_str());
         return nullptr;
       }
       if (static_cast<long long>(row.size()) != width) {

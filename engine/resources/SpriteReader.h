@@ -32,7 +32,8 @@ class SpriteReader {
   int matchLineInt(std::list<std::string>& lines, const std::string& keyword);
   /// See matchLineInt.
   std::string matchLineStr(std::list<std::string>& lines, const std::string& keyword);
-  /// Takes one frame and its "end" line off the front; the empty frame on failure.
+  /// Takes one frame and its "end" line off the front; the empty frame on
+  /// failure. `first_line` is the file's line of the frame's first row.
   Frame extractFrame(std::list<std::string>& lines, int width, int height, long long first_line);
 
   /// A new sprite owned by the caller, or nullptr.
@@ -41,6 +42,10 @@ class SpriteReader {
   Sprite* loadSimpleSprite(std::istream& stream);
 
  private:
+  // The lines of a tagged section into `lines`; false, with a message, when
+  // the section is not there whole. An empty section is read.
+  bool readSection(std::istream& stream, const std::string& name, std::list<std::string>& lines);
+
   long long m_current_line;
 };
 

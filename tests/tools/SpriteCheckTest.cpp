@@ -102,13 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"RobustRowTooLong",
                    "<HEADER>\nframes 1\nwidth 3\nheight 1\n</HEADER>\n<BODY>\nabcd\nend\n"
                    "</BODY>\n<FOOTER>\nversion 1\n</FOOTER>\n",
-                   {"9: \tError! Line 8: Line length is 4 (frame width is 3).",
-                    "9: \tLine 8: 'abcd'",
+                   {"7: \tError! Line 7: Line length is 4 (frame width is 3).",
+                    "7: \tLine 7: 'abcd'",
                     "9: RM::loadRobustSprite(): Error! No frame data to add."}},
         BrokenFile{"RobustNoVersion",
                    "<HEADER>\nframes 1\nwidth 3\nheight 1\n</HEADER>\n<BODY>\nabc\nend\n"
                    "</BODY>\n<FOOTER>\nauthor me\n</FOOTER>\n",
                    {"12: RM::loadRobustSprite(): Error! Missing 'version' in FOOTER (line 12)."}},
+        BrokenFile{"RobustMissingEnd",
+                   "<HEADER>\nframes 1\nwidth 3\nheight 1\n</HEADER>\n<BODY>\nabc\n"
+                   "</BODY>\n<FOOTER>\nversion 1\n</FOOTER>\n",
+                   {"8: \tError! Line 8: Missing 'end' after the frame's last row.",
+                    "8: RM::loadRobustSprite(): Error! No frame data to add."}},
         BrokenFile{"UnknownFormat", "hello\n",
                    {"0: RM::loadSprite(): Error! Unknown sprite file format.",
                     "0: RM::loadSprite(): First line is 'hello'."}}),
