@@ -41,8 +41,8 @@ void engineFrame(int columns, int rows, int frame) {
   display.presentFrame();
 }
 
-// The same pixels with nothing in between: a cell's background quad and its
-// glyph's quad per cell, one array, one draw call.
+// The same pixels with nothing in between: every cell's background quad,
+// then every glyph's quad, one array, one draw call.
 class BareDrawing {
  public:
   explicit BareDrawing(sf::RenderWindow& window) : m_window(window), m_font(ORBANE_BENCH_FONT) {}
@@ -54,11 +54,18 @@ class BareDrawing {
     const unsigned size = display.getCharacterSize();
     const float baseline = static_cast<float>(size);
     m_vertices.clear();
+    // One layer: every cell's background, then every glyph.
     for (int y = 0; y < rows; y++) {
       for (int x = 0; x < columns; x++) {
         const float px = static_cast<float>(x) * width;
         const float py = static_cast<float>(y) * height;
         quad({px - width / 10.0f, py + height / 5.0f}, {width, height}, sf::Color::Black, {1, 1}, {1, 1});
+      }
+    }
+    for (int y = 0; y < rows; y++) {
+      for (int x = 0; x < columns; x++) {
+        const float px = static_cast<float>(x) * width;
+        const float py = static_cast<float>(y) * height;
         const sf::Glyph& glyph = m_font.getGlyph(static_cast<char32_t>(glyphAt(x, y, frame)), size, true);
         const sf::FloatRect& b = glyph.bounds;
         const sf::IntRect& t = glyph.textureRect;

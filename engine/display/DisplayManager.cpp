@@ -2,8 +2,6 @@
 
 #include <SFML/Graphics.hpp>
 #include <algorithm>
-#include <array>
-#include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -15,6 +13,7 @@
 
 #include "core/Config.h"
 #include "core/LogManager.h"
+#include "display/CellBatch.h"
 #include "world/WorldManager.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
@@ -23,8 +22,6 @@
 namespace ob {
 
 namespace {
-
-constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 
 // SFML aborts the process when it cannot reach an X server, so a missing
 // display is found first and becomes an ordinary start-up failure. The probe
@@ -56,48 +53,11 @@ class DisplayProbe {
   Display* m_p_display;
 };
 
-// Two triangles in the order SFML gives a glyph's quad.
-void appendQuad(std::vector<sf::Vertex>& vertices, const sf::Transform& transform, sf::Vector2f top_left,
-                sf::Vector2f bottom_right, sf::Color color, sf::Vector2f uv_top_left,
-                sf::Vector2f uv_bottom_right) {
-  const sf::Vector2f top_right(bottom_right.x, top_left.y);
-  const sf::Vector2f bottom_left(top_left.x, bottom_right.y);
-  const sf::Vector2f uv_top_right(uv_bottom_right.x, uv_top_left.y);
-  const sf::Vector2f uv_bottom_left(uv_top_left.x, uv_bottom_right.y);
-  vertices.push_back({transform.transformPoint(top_left), color, uv_top_left});
-  vertices.push_back({transform.transformPoint(top_right), color, uv_top_right});
-  vertices.push_back({transform.transformPoint(bottom_left), color, uv_bottom_left});
-  vertices.push_back({transform.transformPoint(bottom_left), color, uv_bottom_left});
-  vertices.push_back({transform.transformPoint(top_right), color, uv_top_right});
-  vertices.push_back({transform.transformPoint(bottom_right), color, uv_bottom_right});
-}
-
 }  // namespace
-
-// The frame being drawn: the vertices of every cell in call order, textured
-// from the font's glyph texture so one draw call shows them all. Backgrounds
-// sample the texture's opaque white corner, which SFML reserves in every
-// glyph texture, so they keep their colour exactly.
-struct DisplayManager::Batch {
-  std::vector<sf::Vertex> vertices;
-  // The glyphs of the character size in use, looked up once each.
-  std::array<sf::Glyph, 256> glyphs{};
-  std::bitset<256> known;
-
-  const sf::Glyph& glyph(const sf::Font& font, char ch, unsigned size) {
-    const auto index = static_cast<unsigned char>(ch);
-    if (!known[index]) {
-      // As sf::Text reads a char: through the locale, to one code point.
-      glyphs[index] = font.getGlyph(sf::String(ch)[0], size, true);
-      known[index] = true;
-    }
-    return glyphs[index];
-  }
-};
 
 DisplayManager::DisplayManager()
     : m_p_font(std::make_unique<sf::Font>()),
-      m_p_batch(std::make_unique<Batch>()),
+      m_p_batch(std::make_unique<CellBatch>()),
       m_window_horizontal_pixels(0),
       m_window_vertical_pixels(0),
       m_window_horizontal_chars(0),
@@ -149,9 +109,9 @@ int DisplayManager::startUp() {
   // Cells of any configured size: the glyph size is kept to what fonts draw.
   const float size = config.getFontScale() * std::min(width, height);
   m_character_size = size > 0 ? static_cast<unsigned>(std::min(size, 4096.0f)) : 0;
-  m_p_batch->known.reset();
-  m_p_batch->vertices.clear();
   m_window_background_color = config.getWindowBackgroundColor();
+  m_p_batch->reset(m_p_font.get(), m_character_size, m_window_background_color, width, height,
+                   m_window_horizontal_chars, m_window_vertical_chars);
 
   Manager::startUp();
   warnIfGlyphsOverflow();
@@ -224,26 +184,39 @@ int DisplayManager::createWindow() {
   return 0;
 }
 
-// A glyph whose ink reaches past its cell is cut by the next cell's
-// background, which starts a tenth of a cell before the next cell.
+// A glyph whose ink reaches past its cell lies over its neighbours' ink, and
+// a higher altitude's backgrounds cut it there. Across, the room ends where
+// the next cell's background begins, a tenth of a cell early; down, at the
+// row's own bottom.
 void DisplayManager::warnIfGlyphsOverflow() const {
   const float width = cellWidth();
+  const float height = cellHeight();
   const float room = width - width / 10.0f;
-  const float side = std::min(width, cellHeight());
-  auto widest = [this](unsigned size) {
+  const float side = std::min(width, height);
+  struct Reach {
     float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+  };
+  // Glyphs stand on a baseline one character size below the cell's top.
+  auto reach = [this](unsigned size) {
+    Reach ink{0.0f, static_cast<float>(size), 0.0f};
     for (char32_t code = U'!'; code <= U'~'; code++) {
       const sf::FloatRect bounds = m_p_font->getGlyph(code, size, true).bounds;
-      right = std::max(right, bounds.position.x + bounds.size.x);
+      ink.right = std::max(ink.right, bounds.position.x + bounds.size.x);
+      ink.top = std::min(ink.top, static_cast<float>(size) + bounds.position.y);
+      ink.bottom = std::max(ink.bottom, static_cast<float>(size) + bounds.position.y + bounds.size.y);
     }
-    return right;
+    return ink;
   };
-  const float right = widest(m_character_size);
-  if (right <= room) {
+  const auto across = [room](const Reach& ink) { return ink.right <= room; };
+  const auto down = [height](const Reach& ink) { return ink.top >= 0.0f && ink.bottom <= height; };
+  const Reach now = reach(m_character_size);
+  if (across(now) && down(now)) {
     return;
   }
   unsigned fits = m_character_size;
-  while (fits > 1 && widest(fits) > room) {
+  while (fits > 1 && !(across(reach(fits)) && down(reach(fits)))) {
     fits--;
   }
   // The largest scale, in hundredths, whose character size is still `fits`.
@@ -251,10 +224,18 @@ void DisplayManager::warnIfGlyphsOverflow() const {
   while (scale > 0 && static_cast<unsigned>(static_cast<float>(scale) * side) > fits) {
     scale -= 0.01;
   }
-  LogManager::getInstance().writeLog(
-      "DisplayManager::startUp(): Warning! Glyphs reach %.1f pixels into cells of %.1f: "
-      "the next cell cuts them. font_scale %.2f or less fits.",
-      static_cast<double>(right), static_cast<double>(width), scale);
+  const LogManager& log = LogManager::getInstance();
+  if (!across(now)) {
+    log.writeLog("DisplayManager::startUp(): Warning! Glyphs reach %.1f pixels into cells of %.1f: "
+                 "they overlap the next cell's. font_scale %.2f or less fits both ways.",
+                 static_cast<double>(now.right), static_cast<double>(width), scale);
+  }
+  if (!down(now)) {
+    log.writeLog("DisplayManager::startUp(): Warning! Glyphs reach from %.1f to %.1f pixels in rows of %.1f: "
+                 "they overlap the rows above and below. font_scale %.2f or less fits both ways.",
+                 static_cast<double>(now.top), static_cast<double>(now.bottom), static_cast<double>(height),
+                 scale);
+  }
 }
 
 void DisplayManager::shutDown() {
@@ -263,7 +244,7 @@ void DisplayManager::shutDown() {
     m_p_window->close();
     m_p_window.reset();
   }
-  m_p_batch->vertices.clear();
+  m_p_batch->clear();
   m_screenshot.clear();
   // Needs no prior start, so a stop without one is no cause for a warning.
   if (isStarted()) {
@@ -281,45 +262,8 @@ int DisplayManager::drawCharacter(const Vector& world_pos, char ch, std::uint8_t
   if (m_p_window == nullptr) {
     return -1;
   }
-  const Vector pixel_pos = spacesToPixels(worldToView(world_pos));
-  const float width = cellWidth();
-  const float height = cellHeight();
-  std::vector<sf::Vertex>& vertices = m_p_batch->vertices;
-  // The same geometry as a rectangle shape and a one-letter text, each turned
-  // about its own position.
-  sf::Transform cell;
-  cell.translate({pixel_pos.getX() - width / 10.0f, pixel_pos.getY() + height / 5.0f});
-  sf::Transform text;
-  text.translate({pixel_pos.getX(), pixel_pos.getY()});
-  if (angle != 0.0f) {
-    cell.rotate(sf::radians(angle * DEGREES_TO_RADIANS));
-    text.rotate(sf::radians(angle * DEGREES_TO_RADIANS));
-  }
-  appendQuad(vertices, cell, {0.0f, 0.0f}, {width, height}, colorToSFML(m_window_background_color),
-             {1.0f, 1.0f}, {1.0f, 1.0f});
-
-  // A text leaves white space and line ends without a glyph.
-  if (ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r') {
-    return 0;
-  }
-  const sf::Glyph& glyph = m_p_batch->glyph(*m_p_font, ch, m_character_size);
-  // sf::Text pads every glyph by a pixel and stands it on a baseline one
-  // character size down.
-  const float padding = 1.0f;
-  const float baseline = static_cast<float>(m_character_size);
-  const sf::FloatRect& bounds = glyph.bounds;
-  const sf::IntRect& texture = glyph.textureRect;
-  // Sums in sf::Text's own order, so every vertex lands on the same float.
-  const float left = bounds.position.x - padding;
-  const float top = bounds.position.y - padding;
-  const float right = bounds.position.x + bounds.size.x + padding;
-  const float bottom = bounds.position.y + bounds.size.y + padding;
-  appendQuad(vertices, text, {left, baseline + top}, {right, baseline + bottom},
-             sf::Color(r, g, b, 255),
-             {static_cast<float>(texture.position.x) - padding,
-              static_cast<float>(texture.position.y) - padding},
-             {static_cast<float>(texture.position.x + texture.size.x) + padding,
-              static_cast<float>(texture.position.y + texture.size.y) + padding});
+  const Vector view_pos = worldToView(world_pos);
+  m_p_batch->addCell(view_pos, spacesToPixels(view_pos), ch, r, g, b, angle);
   return 0;
 }
 
@@ -360,15 +304,15 @@ int DisplayManager::drawText(const Vector& world_pos, const std::string& text,
 }
 
 void DisplayManager::flush() const {
-  std::vector<sf::Vertex>& vertices = m_p_batch->vertices;
-  if (m_p_window == nullptr || vertices.empty()) {
-    return;
+  if (m_p_window != nullptr) {
+    m_p_batch->drawOn(*m_p_window);
   }
-  sf::RenderStates states;
-  states.texture = &m_p_font->getTexture(m_character_size);
-  states.coordinateType = sf::CoordinateType::Pixels;
-  m_p_window->draw(vertices.data(), vertices.size(), sf::PrimitiveType::Triangles, states);
-  vertices.clear();
+}
+
+void DisplayManager::endLayer() const {
+  if (m_p_window != nullptr) {
+    m_p_batch->endLayer();
+  }
 }
 
 int DisplayManager::presentFrame() {

@@ -15,6 +15,8 @@ class RenderWindow;
 
 namespace ob {
 
+class CellBatch;
+
 /// Where drawText puts a string relative to its position.
 enum TextAlignment : std::int32_t {
   ALIGN_LEFT = 0,
@@ -53,6 +55,12 @@ class DisplayManager : public Manager {
   /// Draws what has been collected so far. Whatever draws on the window
   /// directly (as shapes do) flushes first, so the order of drawing holds.
   void flush() const;
+  /// Ends a layer of cells: what is drawn next lies over everything drawn so
+  /// far, backgrounds included. Within a layer, every cell's background is
+  /// drawn before every glyph, so neighbours never cut each other's ink; a
+  /// cell drawn again at the same place replaces the earlier one. The world
+  /// ends a layer after each altitude.
+  void endLayer() const;
 
   /// Saves what the window shows to a PNG file: the frame being drawn, once
   /// presentFrame shows it (or shutDown ends the program). 0, or -1 with the
@@ -80,7 +88,6 @@ class DisplayManager : public Manager {
   sf::RenderWindow* getRenderWindow() const;
 
  private:
-  struct Batch;
 
   DisplayManager();
 
@@ -90,7 +97,7 @@ class DisplayManager : public Manager {
 
   std::unique_ptr<sf::Font> m_p_font;
   std::unique_ptr<sf::RenderWindow> m_p_window;
-  std::unique_ptr<Batch> m_p_batch;
+  std::unique_ptr<CellBatch> m_p_batch;
   int m_window_horizontal_pixels;
   int m_window_vertical_pixels;
   int m_window_horizontal_chars;

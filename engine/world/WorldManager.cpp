@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/LogManager.h"
+#include "display/DisplayManager.h"
 #include "events/EventCollision.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
@@ -151,6 +152,8 @@ void WorldManager::draw() {
         p_o->draw();
       }
     }
+    // A higher altitude hides what is under its cells.
+    DisplayManager::getInstance().endLayer();
   }
 }
 

@@ -1,7 +1,8 @@
 // A frame drawn in one batch shows exactly what drawing cell by cell shows:
 // the same scene drawn through the engine and through a plain reference made
-// here (each cell a rectangle, then a one-letter text, in order) must not
-// differ in a single pixel.
+// here (each cell a rectangle and a one-letter text; within a layer every
+// rectangle first, then the texts, a text replaced by a later cell at its
+// place) must not differ in a single pixel.
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -31,8 +32,11 @@ class Painter {
                     ob::Color color) = 0;
   virtual void frame(const Vector& position, const ob::Frame& frame, ob::Color color,
                      char transparency) = 0;
-  // Shapes are drawn straight on the window by both.
+  // What comes next lies over all drawn before.
+  virtual void endLayer() = 0;
+  // Shapes are drawn straight on the window by both, over the layer before.
   void shape(const Vector& position, ob::ShapeType type, ob::Color color) {
+    endLayer();
     ob::Shape shape;
     shape.setType(type);
     shape.setColor(color);
@@ -53,6 +57,7 @@ class EnginePainter : public Painter {
              char transparency) override {
     frame.draw(position, color, transparency, ob::NONE);
   }
+  void endLayer() override { display().endLayer(); }
 };
 
 // The drawing rule, one cell at a time, straight with SFML.
@@ -75,7 +80,17 @@ class ReferencePainter : public Painter {
     glyph.setStyle(sf::Text::Bold);
     glyph.setPosition({x, y});
     glyph.setFillColor(ob::colorToSFML(color));
-    window.draw(glyph);
+    std::erase_if(m_texts, [&](const Placed& placed) { return placed.place == position; });
+    if (ch != ' ') {
+      m_texts.push_back({position, glyph});
+    }
+  }
+  // The layer's texts, over all of its rectangles.
+  void endLayer() override {
+    for (const Placed& placed : m_texts) {
+      display().getRenderWindow()->draw(placed.text);
+    }
+    m_texts.clear();
   }
   void text(const Vector& position, const std::string& text, ob::TextAlignment alignment,
             ob::Color color) override {
@@ -105,7 +120,12 @@ class ReferencePainter : public Painter {
   }
 
  private:
+  struct Placed {
+    Vector place;
+    sf::Text text;
+  };
   sf::Color m_background;
+  std::vector<Placed> m_texts;
 };
 
 // Glyphs twice as wide as their cells, cells drawn over, fractional places,
@@ -136,6 +156,11 @@ void scene(Painter& paint) {
   for (int column = 0; column < 80; column++) {
     paint.character(Vector(static_cast<float>(column), 22), static_cast<char>('!' + column), ob::WHITE);
   }
+  // A layer over the rest hides what its cells cover.
+  paint.endLayer();
+  paint.text(Vector(40, 4), "over", ob::ALIGN_LEFT, ob::RED);
+  paint.character(Vector(0, 22), ' ', ob::WHITE);
+  paint.endLayer();
 }
 
 int differingPixels(const sf::Image& a, const sf::Image& b) {

@@ -1,10 +1,18 @@
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Camera.h"
+#include "Fish.h"
+#include "Hook.h"
+#include "Junk.h"
+#include "Lives.h"
+#include "Points.h"
+#include "Seaweed.h"
 #include "TitleScreen.h"
 #include "Waterline.h"
 #include "core/GameManager.h"
@@ -12,7 +20,9 @@
 #include "events/EventKeyboard.h"
 #include "events/EventStep.h"
 #include "input/Key.h"
+#include "resources/ResourceManager.h"
 #include "support/Window.h"
+#include "world/WorldManager.h"
 
 namespace {
 
@@ -157,15 +167,55 @@ TEST_F(GameWindowTest, F12_SavesTheNextNumberedScreenshotAndLogsIt) {
   EXPECT_EQ(Camera::nextFileName(), "fishing-003.png");
 }
 
+// A game's screen at the game's own settings, drawn by the world altitude
+// by altitude: every object keeps all the ink it has drawn alone. Nothing of
+// a higher altitude stands over another object here, so none may lose any.
+TEST_F(GameWindowTest, GameScreen_EveryObjectKeepsTheInkItHasAlone) {
+  ob::ResourceManager& resources = ob::ResourceManager::getInstance();
+  for (const char* name : {"fish", "junk", "hook", "seaweed"}) {
+    ASSERT_EQ(resources.loadSprite(std::string(ORBANE_GAME_DATA) + "/sprites/" + name + "-spr.txt", name), 0);
+  }
+  std::srand(7);
+  std::vector<ob::Object*> objects = {new Points, new Lives, new Waterline, new Seaweed, new Seaweed,
+                                      new Seaweed, new Fish, new Fish, new Junk, new Hook};
+  const std::vector<ob::Vector> places = {{20, 9}, {50, 14}, {64, 12}};
+  for (std::size_t i = 0; i < places.size(); i++) {
+    objects[6 + i]->setVelocity(ob::Vector(0, 0));
+    objects[6 + i]->setPosition(places[i]);
+  }
+  // Each frame stays put, so the screen and each object alone show the same.
+  for (ob::Object* p_o : objects) {
+    ob::Animation still = p_o->getAnimation();
+    still.setSlowdownCount(-1);
+    p_o->setAnimation(still, false);
+  }
+  const sf::Image screen = obtest::render([] { ob::WorldManager::getInstance().draw(); });
+  for (ob::Object* p_o : objects) {
+    const sf::Image alone = obtest::render([&] { p_o->draw(); });
+    int ink = 0;
+    int lost = 0;
+    for (unsigned y = 0; y < alone.getSize().y; y++) {
+      for (unsigned x = 0; x < alone.getSize().x; x++) {
+        if (alone.getPixel({x, y}) != sf::Color::Black) {
+          ink++;
+          lost += screen.getPixel({x, y}) == sf::Color::Black;
+        }
+      }
+    }
+    EXPECT_GT(ink, 20) << p_o->getType();
+    EXPECT_EQ(lost, 0) << p_o->getType() << " lost " << lost << " of " << ink << " ink pixels";
+  }
+}
+
 class DefaultScaleGameWindowTest : public GameWindowTest {
  protected:
   std::string config() const override { return "font_scale:2.0," + GameWindowTest::config(); }
 };
 
-// The engine's default scale in the game's cells: the next cell cuts glyphs,
-// and start-up says so.
-TEST_F(DefaultScaleGameWindowTest, GlyphsAtTheDefaultScale_LoseInkAndAreWarnedOf) {
-  EXPECT_GT(inkLostInALine(), 100);
+// The engine's default scale in the game's cells: glyphs wider than their
+// cells overlap their neighbours, and start-up says so, but none is cut.
+TEST_F(DefaultScaleGameWindowTest, GlyphsAtTheDefaultScale_LoseNoInkButAreWarnedOf) {
+  EXPECT_EQ(inkLostInALine(), 0);
   EXPECT_NE(obtest::logText().find("Warning! Glyphs reach"), std::string::npos);
 }
 

@@ -1,0 +1,219 @@
+#include "display/CellBatch.h"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <SFML/System/String.hpp>
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace ob {
+
+namespace {
+
+constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+constexpr std::size_t QUAD = 6;
+// A cell with no glyph of its own (white space) in the slot tables.
+constexpr std::uint32_t NO_GLYPH = 0xffffffffu;
+
+// Two triangles in the order SFML gives a glyph's quad.
+void appendQuad(std::vector<sf::Vertex>& vertices, const sf::Transform& transform, sf::Vector2f top_left,
+                sf::Vector2f bottom_right, sf::Color color, sf::Vector2f uv_top_left,
+                sf::Vector2f uv_bottom_right) {
+  const sf::Vector2f top_right(bottom_right.x, top_left.y);
+  const sf::Vector2f bottom_left(top_left.x, bottom_right.y);
+  const sf::Vector2f uv_top_right(uv_bottom_right.x, uv_top_left.y);
+  const sf::Vector2f uv_bottom_left(uv_top_left.x, uv_bottom_right.y);
+  vertices.push_back({transform.transformPoint(top_left), color, uv_top_left});
+  vertices.push_back({transform.transformPoint(top_right), color, uv_top_right});
+  vertices.push_back({transform.transformPoint(bottom_left), color, uv_bottom_left});
+  vertices.push_back({transform.transformPoint(bottom_left), color, uv_bottom_left});
+  vertices.push_back({transform.transformPoint(top_right), color, uv_top_right});
+  vertices.push_back({transform.transformPoint(bottom_right), color, uv_bottom_right});
+}
+
+std::uint64_t positionKey(const Vector& cell) {
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+  const float cx = cell.getX();
+  const float cy = cell.getY();
+  std::memcpy(&x, &cx, sizeof(x));
+  std::memcpy(&y, &cy, sizeof(y));
+  return (static_cast<std::uint64_t>(x) << 32) | y;
+}
+
+}  // namespace
+
+// Backgrounds sample the glyph texture's opaque white corner, which SFML
+// reserves in every glyph texture, so they keep their colour exactly and
+// share the glyphs' one draw call.
+struct CellBatch::State {
+  const sf::Font* p_font = nullptr;
+  unsigned character_size = 0;
+  sf::Color background = sf::Color::Black;
+  float cell_width = 1.0f;
+  float cell_height = 1.0f;
+  int columns = 0;
+  int rows = 0;
+
+  // Every earlier layer whole, then this layer's backgrounds.
+  std::vector<sf::Vertex> vertices;
+  // This layer's glyph quads, and which of them a later cell replaced.
+  std::vector<sf::Vertex> layer_glyphs;
+  std::vector<bool> replaced;
+  // The glyph standing at a place in this layer: whole cells of the grid in
+  // a table (valid where stamped with this layer), other places by their
+  // exact position.
+  std::vector<std::uint32_t> slot;
+  std::vector<std::uint32_t> slot_layer;
+  std::unordered_map<std::uint64_t, std::uint32_t> other_slots;
+  std::uint32_t layer = 1;
+
+  // The glyphs of the character size in use, looked up once each.
+  std::array<sf::Glyph, 256> glyphs{};
+  std::bitset<256> known;
+
+  const sf::Glyph& glyph(char ch) {
+    const auto index = static_cast<unsigned char>(ch);
+    if (!known[index]) {
+      // As sf::Text reads a char: through the locale, to one code point.
+      glyphs[index] = p_font->getGlyph(sf::String(ch)[0], character_size, true);
+      known[index] = true;
+    }
+    return glyphs[index];
+  }
+
+  // The slot of a place, replacing the glyph that stood there in this layer.
+  std::uint32_t& slotAt(const Vector& cell) {
+    const float x = cell.getX();
+    const float y = cell.getY();
+    if (x >= 0.0f && y >= 0.0f && x < static_cast<float>(columns) && y < static_cast<float>(rows) &&
+        x == std::floor(x) && y == std::floor(y)) {
+      const std::size_t index = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
+                                static_cast<std::size_t>(x);
+      if (slot_layer[index] != layer) {
+        slot_layer[index] = layer;
+        slot[index] = NO_GLYPH;
+      }
+      return slot[index];
+    }
+    return other_slots.try_emplace(positionKey(cell), NO_GLYPH).first->second;
+  }
+};
+
+CellBatch::CellBatch() : m_p_state(std::make_unique<State>()) {}
+
+CellBatch::~CellBatch() = default;
+
+void CellBatch::reset(const sf::Font* p_font, unsigned character_size, Color background, float cell_width,
+                      float cell_height, int columns, int rows) {
+  State& s = *m_p_state;
+  s.p_font = p_font;
+  s.character_size = character_size;
+  s.background = colorToSFML(background);
+  s.cell_width = cell_width;
+  s.cell_height = cell_height;
+  s.columns = columns > 0 ? columns : 0;
+  s.rows = rows > 0 ? rows : 0;
+  const std::size_t cells = static_cast<std::size_t>(s.columns) * static_cast<std::size_t>(s.rows);
+  s.slot.assign(cells, NO_GLYPH);
+  s.slot_layer.assign(cells, 0);
+  s.layer = 1;
+  s.known.reset();
+  clear();
+}
+
+void CellBatch::addCell(const Vector& cell, const Vector& pixel_position, char ch, std::uint8_t r,
+                        std::uint8_t g, std::uint8_t b, float angle) {
+  State& s = *m_p_state;
+  // The same geometry as a rectangle shape and a one-letter text, each turned
+  // about its own position.
+  sf::Transform background;
+  background.translate({pixel_position.getX() - s.cell_width / 10.0f, pixel_position.getY() + s.cell_height / 5.0f});
+  sf::Transform text;
+  text.translate({pixel_position.getX(), pixel_position.getY()});
+  if (angle != 0.0f) {
+    background.rotate(sf::radians(angle * DEGREES_TO_RADIANS));
+    text.rotate(sf::radians(angle * DEGREES_TO_RADIANS));
+  }
+  appendQuad(s.vertices, background, {0.0f, 0.0f}, {s.cell_width, s.cell_height}, s.background, {1.0f, 1.0f},
+             {1.0f, 1.0f});
+
+  // This cell's background covers whatever glyph stood here before.
+  std::uint32_t& slot = s.slotAt(cell);
+  if (slot != NO_GLYPH) {
+    s.replaced[slot] = true;
+  }
+  slot = NO_GLYPH;
+  // A text leaves white space and line ends without a glyph.
+  if (ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r' || s.p_font == nullptr) {
+    return;
+  }
+  const sf::Glyph& glyph = s.glyph(ch);
+  // sf::Text pads every glyph by a pixel and stands it on a baseline one
+  // character size down.
+  const float padding = 1.0f;
+  const float baseline = static_cast<float>(s.character_size);
+  const sf::FloatRect& bounds = glyph.bounds;
+  const sf::IntRect& texture = glyph.textureRect;
+  // Sums in sf::Text's own order, so every vertex lands on the same float.
+  const float left = bounds.position.x - padding;
+  const float top = bounds.position.y - padding;
+  const float right = bounds.position.x + bounds.size.x + padding;
+  const float bottom = bounds.position.y + bounds.size.y + padding;
+  slot = static_cast<std::uint32_t>(s.replaced.size());
+  s.replaced.push_back(false);
+  appendQuad(s.layer_glyphs, text, {left, baseline + top}, {right, baseline + bottom}, sf::Color(r, g, b, 255),
+             {static_cast<float>(texture.position.x) - padding, static_cast<float>(texture.position.y) - padding},
+             {static_cast<float>(texture.position.x + texture.size.x) + padding,
+              static_cast<float>(texture.position.y + texture.size.y) + padding});
+}
+
+void CellBatch::endLayer() {
+  State& s = *m_p_state;
+  for (std::size_t i = 0; i < s.replaced.size(); i++) {
+    if (!s.replaced[i]) {
+      const auto first = s.layer_glyphs.begin() + static_cast<std::ptrdiff_t>(i * QUAD);
+      s.vertices.insert(s.vertices.end(), first, first + QUAD);
+    }
+  }
+  s.layer_glyphs.clear();
+  s.replaced.clear();
+  if (!s.other_slots.empty()) {
+    s.other_slots.clear();
+  }
+  s.layer++;
+}
+
+void CellBatch::drawOn(sf::RenderTarget& target) {
+  endLayer();
+  State& s = *m_p_state;
+  if (s.vertices.empty() || s.p_font == nullptr) {
+    s.vertices.clear();
+    return;
+  }
+  sf::RenderStates states;
+  states.texture = &s.p_font->getTexture(s.character_size);
+  states.coordinateType = sf::CoordinateType::Pixels;
+  target.draw(s.vertices.data(), s.vertices.size(), sf::PrimitiveType::Triangles, states);
+  s.vertices.clear();
+}
+
+void CellBatch::clear() {
+  State& s = *m_p_state;
+  s.vertices.clear();
+  s.layer_glyphs.clear();
+  s.replaced.clear();
+  s.other_slots.clear();
+  s.layer++;
+}
+
+std::size_t CellBatch::pendingVertices() const {
+  return m_p_state->vertices.size() + m_p_state->layer_glyphs.size();
+}
+
+}  // namespace ob
