@@ -4,6 +4,7 @@
 #include "TitleScreen.h"
 #include "core/GameManager.h"
 #include "core/LogManager.h"
+#include "input/Key.h"
 #include "display/Splash.h"
 #include "resources/ResourceManager.h"
 
@@ -31,6 +32,8 @@ int main() {
     return 1;
   }
   ob::LogManager::getInstance().setFlush(true);
+  // F3 shows and hides what the game costs.
+  game_manager.setStatsKey(ob::KEY_F3);
   ob::splash();
   loadResources();
   new Camera;

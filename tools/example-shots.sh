@@ -10,10 +10,11 @@ build=$root/build/shots
 jobs=${JOBS:-2}
 
 if [ "${1:-}" != play ]; then
-    cmake -S . -B "$build/engine" -DCMAKE_BUILD_TYPE=Release -DORBANE_TESTS=OFF -DORBANE_GAME=OFF >/dev/null
+    # With the game: its build brings the screenshot tool.
+    cmake -S . -B "$build/engine" -DCMAKE_BUILD_TYPE=Release -DORBANE_TESTS=OFF >/dev/null
     cmake --build "$build/engine" -j "$jobs"
     cmake --install "$build/engine" --prefix "$build/prefix" >/dev/null
-    for example in guide shooter chaser duel; do
+    for example in guide shooter chaser duel maze; do
         cmake -S "examples/$example" -B "$build/$example" -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_PREFIX_PATH="$build/prefix" >/dev/null
         cmake --build "$build/$example" -j "$jobs"

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "core/DataFile.h"
 #include "core/LogManager.h"
 
 namespace ob {
@@ -73,7 +74,8 @@ Config::Config()
       m_signals(true),
       m_log_level(0),
       m_real_time(true),
-      m_reload_sprites(false) {}
+      m_reload_sprites(false),
+      m_stats(false) {}
 
 Config& Config::getInstance() {
   static Config config;
@@ -83,7 +85,7 @@ Config& Config::getInstance() {
 std::string Config::readConfig() const {
   const char* p_env = std::getenv("ORBANE_CONFIG");
   const std::string file_name = p_env != nullptr ? p_env : "ob-config.txt";
-  std::ifstream file(file_name);
+  std::ifstream file(findDataFile(file_name));
   if (!file.is_open()) {
     LogManager::getInstance().writeLog(
         1, "Config::readConfig(): Cannot open Orbane configuration file '%s'.", file_name.c_str());
@@ -260,6 +262,7 @@ std::span<const Config::Setting> Config::table() {
       {"replay", takeString<&C::m_replay_file>, nullptr, "ORBANE_REPLAY"},
       {"real_time", takeBool<&C::m_real_time>, showBool<&C::m_real_time>, "ORBANE_REAL_TIME"},
       {"reload_sprites", takeBool<&C::m_reload_sprites>, showBool<&C::m_reload_sprites>, nullptr},
+      {"stats", takeBool<&C::m_stats>, showBool<&C::m_stats>, nullptr},
   };
   return SETTINGS;
 }
@@ -346,6 +349,7 @@ std::string Config::getRecordFile() const { return m_record_file; }
 std::string Config::getReplayFile() const { return m_replay_file; }
 bool Config::getRealTime() const { return m_real_time; }
 bool Config::getReloadSprites() const { return m_reload_sprites; }
+bool Config::getStats() const { return m_stats; }
 
 bool Config::getSignals() const { return m_signals; }
 

@@ -87,6 +87,8 @@ class Config {
   /// Whether sprite files changed on disk are read again as the game runs
   /// (`reload_sprites`, false).
   bool getReloadSprites() const;
+  /// Whether the statistics overlay shows from the start (`stats`, false).
+  bool getStats() const;
   /// Every setting of the run, by its key, as text; where the run is
   /// recorded or replayed from is not among them.
   std::vector<std::pair<std::string, std::string>> settings() const;
@@ -136,6 +138,7 @@ class Config {
   std::string m_replay_file;
   bool m_real_time;
   bool m_reload_sprites;
+  bool m_stats;
   std::string m_config_text;
 };
 

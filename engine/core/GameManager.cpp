@@ -14,6 +14,7 @@
 #include "core/Config.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
+#include "display/StatsOverlay.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
 #include "events/EventNetwork.h"
@@ -101,6 +102,8 @@ GameManager::GameManager()
       m_total_steps(0),
       m_real_time(true),
       m_exit_status(0),
+      m_cant_keep_up(0),
+      m_stats_key(NO_KEY),
       m_sleep(systemSleep) {
   setType("GameManager");
   LogManager::getInstance().setStepSource([] { return GameManager::getInstance().getStepCount(); });
@@ -146,6 +149,7 @@ int GameManager::startUp() {
   m_frame_time = config.getFrameTime();
   m_real_time = config.getRealTime();
   m_exit_status = 0;
+  m_cant_keep_up = 0;
   m_total_steps = 0;
   log.writeLog(5, "GameManager::startUp(): frame time is %d milliseconds", m_frame_time);
 
@@ -155,6 +159,7 @@ int GameManager::startUp() {
   setUpWorld();
   seedRandom();
 
+  showStats(config.getStats());
   setGameOver(false);
   Manager::startUp();
   log.writeLog(1, "GameManager successfully started.");
@@ -247,15 +252,35 @@ void GameManager::run() {
 
   do {
     clock.delta();
+    // The overlay's split of the step: measured only while it shows.
+    StatsOverlay* const p_stats = m_p_stats.get();
+    std::int64_t lap_start = 0;
+    std::int64_t input_us = 0, update_us = 0, draw_us = 0, rest_us = 0;
+    const auto lap = [&](std::int64_t& into) {
+      if (p_stats != nullptr) {
+        const std::int64_t now = clock.split();
+        into += now - lap_start;
+        lap_start = now;
+      }
+    };
     const EventStep step(m_step_count);
     onEvent(&step);
+    lap(rest_us);
 
     DisplayManager::getInstance().presentFrame();
+    lap(draw_us);
     InputManager::getInstance().getInput();
+    lap(input_us);
     ResourceManager::getInstance().reloadChangedSprites();
     WorldManager& world_manager = WorldManager::getInstance();
+    lap(rest_us);
     world_manager.update();
+    lap(update_us);
     world_manager.draw();
+    if (p_stats != nullptr && m_p_stats.get() == p_stats) {
+      p_stats->draw(world_manager.getSceneGraph().activeObjects().getCount(), m_cant_keep_up);
+    }
+    lap(draw_us);
 
     if (networking()) {
       NetworkManager& network_manager = NetworkManager::getInstance();
@@ -270,6 +295,7 @@ void GameManager::run() {
     // Path searches get most of what is left of the frame.
     const std::int64_t left = frame_us - clock.split() - carry_over;
     PathManager::getInstance().cycle(static_cast<int>(static_cast<float>(left) * 0.95f / 1000.0f));
+    lap(rest_us);
 
     const std::int64_t elapsed = clock.split();
     const std::int64_t sleep_us = frame_us - elapsed - carry_over;
@@ -285,6 +311,10 @@ void GameManager::run() {
     } else if (m_frame_time > 0 && m_step_count > 0) {
       log.writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms",
                    m_frame_time, static_cast<int>(elapsed / 1000));
+      m_cant_keep_up++;
+    }
+    if (p_stats != nullptr && m_p_stats.get() == p_stats) {
+      m_p_stats->addStep(input_us, update_us, draw_us, rest_us, clock.split());
     }
     m_step_count++;
     m_total_steps++;
@@ -307,6 +337,22 @@ int GameManager::getFrameTime() const { return m_frame_time; }
 int GameManager::getStepCount() const { return m_step_count; }
 
 long GameManager::getTotalSteps() const { return m_total_steps; }
+
+void GameManager::showStats(bool show) {
+  if (show && m_p_stats == nullptr) {
+    m_p_stats = std::make_unique<StatsOverlay>();
+  } else if (!show) {
+    m_p_stats.reset();
+  }
+}
+
+bool GameManager::isShowingStats() const { return m_p_stats != nullptr; }
+
+void GameManager::setStatsKey(int key) { m_stats_key = key; }
+
+int GameManager::getStatsKey() const { return m_stats_key; }
+
+long GameManager::getCantKeepUpCount() const { return m_cant_keep_up; }
 
 int GameManager::getExitStatus() const { return m_exit_status; }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/Manager.h"
 
 namespace ob {
+
+class StatsOverlay;
 
 /// The engine's version, as the log's banner shows it.
 inline constexpr float ORBANE_VERSION = 4.25f;
@@ -52,6 +55,17 @@ class GameManager : public Manager {
   /// Marks the run as failed with this status (or as good again with 0).
   void setExitStatus(int status);
 
+  /// Shows or hides the statistics overlay (see StatsOverlay); the
+  /// configuration's `stats` sets it at start-up.
+  void showStats(bool show);
+  [[nodiscard]] bool isShowingStats() const;
+  /// The key that shows and hides the overlay when pressed; NO_KEY (the
+  /// engine's default) for none.
+  void setStatsKey(int key);
+  [[nodiscard]] int getStatsKey() const;
+  /// How many steps could not keep up with the frame time since start-up.
+  [[nodiscard]] long getCantKeepUpCount() const;
+
   /// Replaces how the loop sleeps at the end of a step.
   void setSleepFunction(SleepFunction sleep);
 
@@ -68,6 +82,9 @@ class GameManager : public Manager {
   long m_total_steps;
   bool m_real_time;
   int m_exit_status;
+  long m_cant_keep_up;
+  std::unique_ptr<StatsOverlay> m_p_stats;
+  int m_stats_key;
   SleepFunction m_sleep;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Config.h"
+#include "core/DataFile.h"
 #include "core/LogManager.h"
 #include "display/CellBatch.h"
 #include "world/WorldManager.h"
@@ -96,7 +97,7 @@ int DisplayManager::startUp() {
     return -1;
   }
 
-  if (!m_p_font->openFromFile(config.getFontFile())) {
+  if (!m_p_font->openFromFile(findDataFile(config.getFontFile()))) {
     log.writeLog("DisplayManager::startUp(): Error! Unable to open font from file '%s'.",
                  config.getFontFile().c_str());
     // The game manager stops only started managers: close the window now.

@@ -338,6 +338,11 @@ void InputManager::checkRecording(int result, const char* operation) {
 
 void InputManager::deliver(const EventKeyboard& keyboard) {
   record(Recording::KEYBOARD, keyboard.getKeyboardAction(), keyboard.getKey(), 0, 0);
+  GameManager& game_manager = GameManager::getInstance();
+  if (keyboard.getKeyboardAction() == KEY_PRESS && keyboard.getKey() != NO_KEY &&
+      keyboard.getKey() == game_manager.getStatsKey()) {
+    game_manager.showStats(!game_manager.isShowingStats());
+  }
   onEvent(&keyboard);
 }
 

@@ -145,6 +145,18 @@ void PathManager::finish(PathFind* p_search, int result) {
   EventPath event;
   event.setResult(result);
   event.setPath(p_search->getPath());
+  const LogManager& log = LogManager::getInstance();
+  if (log.getLogLevel() >= 5) {
+    const Object* p_mover = p_search->getMover();
+    if (result == PathFind::ARRIVED) {
+      log.writeLog(5, "PathManager::cycle(): path for Object %d (%s): found, %d cells, %d expansions",
+                   p_mover->getId(), p_mover->getType().c_str(), event.getPath().getCount(),
+                   p_search->getExpansions());
+    } else {
+      log.writeLog(5, "PathManager::cycle(): path for Object %d (%s): none, %d expansions", p_mover->getId(),
+                   p_mover->getType().c_str(), p_search->getExpansions());
+    }
+  }
   // Out of the list before the object hears of it: a finished search never
   // runs again, whatever the object's handler does with it (the object owns
   // it and deletes it).

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/Config.h"
+#include "core/DataFile.h"
 #include "core/LogManager.h"
 #include "display/Sprite.h"
 
@@ -63,7 +64,8 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
   }
   log.writeLog(1, "RM::loadSprite(): Loading sprite '%s'.", filename.c_str());
 
-  std::ifstream file(filename);
+  const std::string path = findDataFile(filename);
+  std::ifstream file(path);
   if (!file.is_open()) {
     log.writeLog("RM::loadSprite(): Error! Cannot open file '%s'.", filename.c_str());
     log.writeLog("RM::loadSprite(): Sprite '%s' not loaded.", label.c_str());
@@ -75,7 +77,7 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
     return -1;
   }
 
-  m_files[static_cast<std::size_t>(m_sprite_count)] = SpriteFile{filename, stampOf(filename)};
+  m_files[static_cast<std::size_t>(m_sprite_count)] = SpriteFile{path, stampOf(path)};
   p_sprite->setLabel(label);
   m_sprites[static_cast<std::size_t>(m_sprite_count++)].reset(p_sprite);
 
@@ -185,7 +187,7 @@ int ResourceManager::loadSound(const std::string& filename, const std::string& l
     return -1;
   }
   Sound& slot = m_sounds[static_cast<std::size_t>(m_sound_count)];
-  if (slot.loadSound(filename) == -1) {
+  if (slot.loadSound(findDataFile(filename)) == -1) {
     log.writeLog("RM::loadSound(): Error! Cannot load sound from file '%s'.", filename.c_str());
     return -1;
   }
@@ -222,7 +224,7 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
     return -1;
   }
   Music& slot = m_musics[static_cast<std::size_t>(m_music_count)];
-  if (slot.loadMusic(filename) == -1) {
+  if (slot.loadMusic(findDataFile(filename)) == -1) {
     log.writeLog("RM::loadmusic(): Error! Cannot load music from file '%s'.", filename.c_str());
     return -1;
   }

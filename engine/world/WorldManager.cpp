@@ -195,6 +195,26 @@ int WorldManager::slide(Object* p_o, Vector& where, ObjectList& collisions) cons
   return 0;
 }
 
+// "WorldManager::moveObject(): refused: Object 12 (Hunter) at (4.00, 7.00),
+// HARD Object 3 (Wall)": formatted only when the level is on, as moves are
+// the world's most frequent work.
+void WorldManager::traceMove(int level, const char* what, const Object* p_o, const Vector& where,
+                             const Object* p_other) const {
+  const LogManager& log = LogManager::getInstance();
+  if (log.getLogLevel() < level) {
+    return;
+  }
+  if (p_other != nullptr) {
+    log.writeLog(level, "WorldManager::moveObject(): %s Object %d (%s) at (%.2f, %.2f), %s Object %d (%s)", what,
+                 p_o->getId(), p_o->getType().c_str(), static_cast<double>(where.getX()),
+                 static_cast<double>(where.getY()), p_other->getSolidness() == HARD ? "HARD" : "SOFT",
+                 p_other->getId(), p_other->getType().c_str());
+  } else {
+    log.writeLog(level, "WorldManager::moveObject(): %s Object %d (%s) at (%.2f, %.2f)", what, p_o->getId(),
+                 p_o->getType().c_str(), static_cast<double>(where.getX()), static_cast<double>(where.getY()));
+  }
+}
+
 int WorldManager::moveObject(Object* p_o, const Vector& where) {
   Vector destination = where;
   if (p_o->isSolid()) {
@@ -204,26 +224,31 @@ int WorldManager::moveObject(Object* p_o, const Vector& where) {
       return -1;
     }
     if (!collisions.isEmpty()) {
-      bool allowed = true;
+      const Object* p_blocker = nullptr;
       const Vector before = p_o->getPosition();
       for (ObjectListIterator it(&collisions); !it.isDone(); it.next()) {
         Object* p_other = it.currentObject();
+        traceMove(10, "collision of", p_o, destination, p_other);
         const EventCollision collision(p_o, p_other, destination);
         p_o->eventHandler(&collision);
         p_other->eventHandler(&collision);
-        if (p_o->getSolidness() == HARD && p_other->getSolidness() == HARD) {
-          allowed = false;
-        }
-        if (p_o->getNoSoft() && p_other->getSolidness() == SOFT) {
-          allowed = false;
+        const bool hard = p_o->getSolidness() == HARD && p_other->getSolidness() == HARD;
+        if (p_blocker == nullptr && (hard || (p_o->getNoSoft() && p_other->getSolidness() == SOFT))) {
+          p_blocker = p_other;
         }
       }
+      if (p_blocker != nullptr) {
+        traceMove(5, "refused:", p_o, destination, p_blocker);
+        return -1;
+      }
       // A handler that moved the mover has the last word on where it is.
-      if (!allowed || p_o->getPosition() != before) {
+      if (p_o->getPosition() != before) {
+        traceMove(5, "refused: a collision handler moved", p_o, destination, nullptr);
         return -1;
       }
     }
   }
+  traceMove(10, "moved:", p_o, destination, nullptr);
 
   const Box old_box = getWorldBox(p_o);
   p_o->setPosition(destination);

@@ -69,6 +69,9 @@ class WorldManager : public Manager {
   WorldManager();
 
   int slide(Object* p_o, Vector& where, ObjectList& collisions) const;
+  // A trace line of a move, with the object in the way if there is one.
+  void traceMove(int level, const char* what, const Object* p_o, const Vector& where,
+                 const Object* p_other) const;
   void followView(const Vector& position);
 
   SceneGraph m_scene_graph;

@@ -13,7 +13,7 @@ constexpr int STEPS_BETWEEN_SEARCHES = 30;
 
 Hunter::Hunter(const ob::Vector& start, ob::Object* p_runner) : m_p_runner(p_runner), m_steps(0) {
   setType("Hunter");
-  setSolidness(ob::SOFT);  // the path keeps it off the walls
+  setSolidness(ob::SOFT);  // the path keeps it off the walls (see Hunter.h)
   setPosition(start);
   setVelocity(ob::Vector(0.5f, 0));  // its speed along a path; the path sets the direction
   registerInterest(ob::STEP_EVENT);

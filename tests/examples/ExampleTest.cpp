@@ -157,6 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"chaser", "Right", sf::Color::Yellow, false}),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
+// The grid game: HARD one-cell walls, one-cell corridors, and a HARD hunter
+// that finds its way through them to a player standing still, cell by cell.
+TEST(MazeExampleTest, HunterFindsItsWayToThePlayer) {
+  Example run("maze", {}, "ExampleMaze", "frame_time:10,");
+  ASSERT_TRUE(run.showsWindow()) << run.log();
+  const bool caught = obtest::waitFor(
+      [&] { return run.log().find("Maze: the hunter caught the player (1)") != std::string::npos; }, 240, 200);
+  EXPECT_TRUE(caught) << run.log();
+  EXPECT_EQ(run.close(), std::optional<int>(0)) << run.log();
+  EXPECT_EQ(run.log().find("Error"), std::string::npos) << run.log();
+  EXPECT_EQ(run.log().find("Warning"), std::string::npos) << run.log();
+}
+
 TEST(DuelExampleTest, HostAndGuest_EachSeesTheOther) {
   const std::string port = std::to_string(20000 + getpid() % 20000);
   // Two windows one above the other on the 1280 x 1024 screen.

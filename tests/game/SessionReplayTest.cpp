@@ -69,9 +69,13 @@ struct Replay {
   int status = -1;
 };
 
-// Starts the game from its build folder, headless and without sleeping,
-// replaying the file.
-Replay startReplay(const std::string& recording, const std::string& name) {
+// Starts the game from its build folder (or from `folder`), headless and
+// without sleeping, replaying the file. From another folder the game must
+// find its own configuration and data beside it; the environment makes the
+// replay headless whatever that configuration says.
+Replay startReplay(const std::string& recording, const std::string& name,
+                   const std::string& folder = ORBANE_GAME_DIR) {
+  const bool elsewhere = folder != ORBANE_GAME_DIR;
   const std::string config = obtest::tempPath("replay-config.txt");
   if (!std::filesystem::exists(config)) {
     obtest::writeFile(config, obtest::readFile(ORBANE_GAME_DIR "/ob-config.txt") +
@@ -82,13 +86,19 @@ Replay startReplay(const std::string& recording, const std::string& name) {
   replay.errors = obtest::tempPath(name + ".errors");
   replay.pid = fork();
   if (replay.pid == 0) {
-    setenv("ORBANE_CONFIG", config.c_str(), 1);
+    if (elsewhere) {
+      unsetenv("ORBANE_CONFIG");
+      setenv("ORBANE_HEADLESS", "true", 1);
+      setenv("ORBANE_REAL_TIME", "false", 1);
+    } else {
+      setenv("ORBANE_CONFIG", config.c_str(), 1);
+    }
     setenv("ORBANE_REPLAY", recording.c_str(), 1);
     setenv("ORBANE_LOG", replay.log.c_str(), 1);
-    if (chdir(ORBANE_GAME_DIR) != 0 || freopen(replay.errors.c_str(), "w", stderr) == nullptr) {
+    if (chdir(folder.c_str()) != 0 || freopen(replay.errors.c_str(), "w", stderr) == nullptr) {
       std::_Exit(126);
     }
-    execl("./fishing", "fishing", static_cast<char*>(nullptr));
+    execl(ORBANE_GAME_DIR "/fishing", "fishing", static_cast<char*>(nullptr));
     std::_Exit(127);
   }
   return replay;
@@ -136,6 +146,17 @@ TEST(SessionReplayTest, ThreeReplaysAtOnce_EachGivesTheRecordedRunsLines) {
     EXPECT_EQ(exitCode(replay), 0) << obtest::readFile(replay.errors);
     EXPECT_EQ(joined(gameLines(obtest::readFile(replay.log))), text) << replay.log;
   }
+}
+
+TEST(SessionReplayTest, StartedFromAnotherFolder_FindsItsDataBesideItself) {
+  const std::string elsewhere = obtest::tempPath("elsewhere");
+  std::filesystem::create_directories(elsewhere);
+  std::vector<Replay> replays = {startReplay(SESSION, "elsewhere", elsewhere)};
+  ASSERT_TRUE(finish(replays));
+  EXPECT_EQ(exitCode(replays[0]), 0) << obtest::readFile(replays[0].errors);
+  const std::string log = obtest::readFile(replays[0].log);
+  EXPECT_EQ(log.find("Cannot open"), std::string::npos) << log;
+  EXPECT_EQ(joined(gameLines(log)), obtest::readFile(SESSION_LINES));
 }
 
 // The session with its events from the first Q on left out.

@@ -268,6 +268,23 @@ TEST_F(ReplayTest, RecordingCutShort_RunsOnUntilTheGameEnds) {
   EXPECT_EQ(steps, 41);
 }
 
+TEST_F(ReplayTest, StatsKey_ShowsAndHidesTheOverlay) {
+  const std::string f3 = std::to_string(ob::KEY_F3);
+  ASSERT_EQ(start(header() + "event 2 keyboard press " + f3 + "\nevent 3 keyboard release " + f3 + "\nend 5\n"), 0);
+  ob::GameManager& game = ob::GameManager::getInstance();
+  EXPECT_FALSE(game.isShowingStats());
+  game.setStatsKey(ob::KEY_F3);
+  run();
+  EXPECT_TRUE(game.isShowingStats());
+}
+
+TEST(StatsSettingTest, StatsTrue_ShowsFromTheStartWithNoKeyOfItsOwn) {
+  ASSERT_EQ(obtest::startEngine("headless:true,stats:true"), 0);
+  EXPECT_TRUE(ob::GameManager::getInstance().isShowingStats());
+  EXPECT_EQ(ob::GameManager::getInstance().getStatsKey(), ob::NO_KEY);
+  obtest::stopEngine();
+}
+
 TEST_F(ReplayTest, Seed_IsTheRecordedOne) {
   ASSERT_EQ(start(header("20261215") + "end 1\n", ",random_seed:7"), 0);
   const int first = std::rand();

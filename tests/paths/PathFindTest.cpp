@@ -187,6 +187,29 @@ TEST_F(PathFindTest, FoundPath_TheObjectFollowsItToTheEnd) {
   EXPECT_EQ(walker.getDirection(), Vector(0, 0));
 }
 
+class PathTraceTest : public PathFindTest {
+ protected:
+  std::string config() const override { return PathFindTest::config() + ",log_level:5"; }
+};
+
+TEST_F(PathTraceTest, LevelFive_EachSearchsEnd) {
+  Probe mover("Seeker");
+  mover.setPosition(Vector(2, 2));
+  ASSERT_EQ(paths().findPath(&mover, Vector(5, 2)), 0);
+  ASSERT_NE(runToEnd(mover), nullptr);
+  const std::string who = "Object " + std::to_string(mover.getId()) + " (Seeker)";
+  EXPECT_TRUE(obtest::logHasLine("PathManager::cycle(): path for " + who + ": found, 4 cells, 4 expansions"))
+      << obtest::logText();
+
+  wall({Vector(8, 1), Vector(9, 1), Vector(10, 1), Vector(8, 2), Vector(10, 2), Vector(8, 3), Vector(9, 3),
+        Vector(10, 3)});
+  mover.events.clear();
+  ASSERT_EQ(paths().findPath(&mover, Vector(9, 2)), 0);
+  ASSERT_NE(runToEnd(mover), nullptr);
+  EXPECT_NE(obtest::logText().find("PathManager::cycle(): path for " + who + ": none, "), std::string::npos)
+      << obtest::logText();
+}
+
 TEST_F(PathFindTest, CellsOutsideTheWorld_RefusedWithAMessage) {
   Probe mover;
   mover.setPosition(Vector(3, 3));

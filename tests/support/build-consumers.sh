@@ -4,6 +4,8 @@
 #       add_subdirectory, with GoogleTest and the default font made unfindable
 #   build-consumers.sh pkg-config SOURCE BINARY PREFIX [EXTRA_FLAGS]
 #       the installed package through pkg-config and a plain compiler call
+#   build-consumers.sh install-config SOURCE BINARY
+#       the README's install configuration: optimised, and only what installs
 set -eu
 how=$1 source=$2 binary=$3
 case "$how" in
@@ -25,8 +27,24 @@ case "$how" in
         c++ -o "$binary/guide" $extra "$source"/examples/guide/*.cpp $(pkg-config --cflags --libs orbane)
         test -f "$(pkg-config --variable=datadir orbane)/ob-font.ttf"
         ;;
+    install-config)
+        rm -rf "$binary"
+        cmake -S "$source" -B "$binary" -DORBANE_TESTS=OFF -DORBANE_GAME=OFF >/dev/null
+        grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$binary/CMakeCache.txt" ||
+            { echo "not an optimised build: $(grep CMAKE_BUILD_TYPE: "$binary/CMakeCache.txt")"; exit 1; }
+        targets=$(cmake --build "$binary" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p')
+        for built in orbane orbane-sprite-check; do
+            echo "$targets" | grep -qx "$built" || { echo "no target $built"; exit 1; }
+        done
+        for unwanted in xshot fisheye orbane_xshot fishing; do
+            if echo "$targets" | grep -qx "$unwanted"; then
+                echo "$unwanted is built but not installed"
+                exit 1
+            fi
+        done
+        ;;
     *)
-        echo "usage: $0 subproject|pkg-config ..." >&2
+        echo "usage: $0 subproject|pkg-config|install-config ..." >&2
         exit 2
         ;;
 esac

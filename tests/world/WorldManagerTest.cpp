@@ -205,6 +205,56 @@ TEST_F(WorldManagerTest, RemovedObject_MarkedLater_IsDeletedQuietly) {
   EXPECT_EQ(obtest::logText(), before);
 }
 
+// Why an object did not move, at the levels that say it; nothing below them.
+class MoveTraceTest : public obtest::EngineTest {
+ protected:
+  std::string config() const override { return "headless:true,log_level:" + std::to_string(level()); }
+  virtual int level() const { return 10; }
+
+  // A HARD mover onto a HARD wall, then onto a SOFT weed, then into the open.
+  void moves() {
+    p_mover = new Probe("Mover");
+    p_wall = new Probe("Wall");
+    p_weed = new Probe("Weed");
+    p_mover->setPosition(Vector(5, 5));
+    p_wall->setPosition(Vector(6, 5));
+    p_weed->setSolidness(ob::SOFT);
+    p_weed->setPosition(Vector(5, 6));
+    world().moveObject(p_mover, Vector(6, 5));
+    world().moveObject(p_mover, Vector(5, 6));
+    world().moveObject(p_mover, Vector(4, 4));
+  }
+  static std::string name(const Probe* p_probe) {
+    return "Object " + std::to_string(p_probe->getId()) + " (" + p_probe->getType() + ")";
+  }
+
+  Probe* p_mover = nullptr;
+  Probe* p_wall = nullptr;
+  Probe* p_weed = nullptr;
+};
+
+TEST_F(MoveTraceTest, LevelTen_CollisionsRefusalsAndMoves) {
+  moves();
+  const std::string prefix = "WorldManager::moveObject(): ";
+  for (const std::string& line :
+       {"collision of " + name(p_mover) + " at (6.00, 5.00), HARD " + name(p_wall),
+        "refused: " + name(p_mover) + " at (6.00, 5.00), HARD " + name(p_wall),
+        "collision of " + name(p_mover) + " at (5.00, 6.00), SOFT " + name(p_weed),
+        "moved: " + name(p_mover) + " at (5.00, 6.00)", "moved: " + name(p_mover) + " at (4.00, 4.00)"}) {
+    EXPECT_TRUE(obtest::logHasLine(prefix + line)) << line << "\n" << obtest::logText();
+  }
+}
+
+class QuietMoveTraceTest : public MoveTraceTest {
+ protected:
+  int level() const override { return 4; }
+};
+
+TEST_F(QuietMoveTraceTest, BelowLevelFive_NothingOfMoves) {
+  moves();
+  EXPECT_EQ(obtest::logText().find("WorldManager::moveObject()"), std::string::npos);
+}
+
 TEST(WorldShutDownTest, ShutDown_DeletesEveryObjectLeft) {
   ASSERT_EQ(obtest::startEngine(), 0);
   auto* p_active = new Probe;

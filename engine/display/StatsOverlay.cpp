@@ -1,0 +1,61 @@
+#include "display/StatsOverlay.h"
+
+#include <cstdio>
+
+#include "display/DisplayManager.h"
+#include "world/WorldManager.h"
+
+namespace ob {
+
+namespace {
+constexpr std::int64_t SECOND_US = 1000000;
+}  // namespace
+
+StatsOverlay::StatsOverlay() : m_counting_us(0) {}
+
+void StatsOverlay::addStep(std::int64_t input_us, std::int64_t update_us, std::int64_t draw_us,
+                           std::int64_t rest_us, std::int64_t step_us) {
+  m_counting.steps++;
+  m_counting.input_us += input_us;
+  m_counting.update_us += update_us;
+  m_counting.draw_us += draw_us;
+  m_counting.rest_us += rest_us;
+  m_counting_us += step_us;
+  if (m_counting_us >= SECOND_US) {
+    m_shown = m_counting;
+    m_counting = Window();
+    m_counting_us = 0;
+  }
+}
+
+std::string StatsOverlay::lines(int objects, long cant_keep_up) const {
+  const Window& shown = m_shown.steps > 0 ? m_shown : m_counting;
+  const double steps = shown.steps > 0 ? static_cast<double>(shown.steps) : 1.0;
+  const auto ms = [steps](std::int64_t us) { return static_cast<double>(us) / steps / 1000.0; };
+  char text[256];
+  std::snprintf(text, sizeof(text),
+                "%lld steps/s | input %.2f ms | world %.2f ms | draw %.2f ms | rest %.2f ms\n"
+                "%d objects | can't keep up %ld",
+                static_cast<long long>(shown.steps), ms(shown.input_us), ms(shown.update_us),
+                ms(shown.draw_us), ms(shown.rest_us), objects, cant_keep_up);
+  return text;
+}
+
+void StatsOverlay::draw(int objects, long cant_keep_up) const {
+  const DisplayManager& display = DisplayManager::getInstance();
+  // Its own layer: its cells hide what is under them, and nothing more.
+  display.endLayer();
+  const std::string text = lines(objects, cant_keep_up);
+  float row = 0;
+  for (std::size_t start = 0; start < text.size(); row++) {
+    std::size_t stop = text.find('\n', start);
+    if (stop == std::string::npos) {
+      stop = text.size();
+    }
+    display.drawText(viewToWorld(Vector(0, row)), text.substr(start, stop - start), ALIGN_LEFT, YELLOW);
+    start = stop + 1;
+  }
+  display.endLayer();
+}
+
+}  // namespace ob

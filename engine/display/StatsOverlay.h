@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ob {
+
+/// What a running game costs, shown over its top-left cells: steps per
+/// second, each step's time split into input, world update, drawing and the
+/// rest (sleep left out), the number of objects and how often the loop could
+/// not keep up. The game loop feeds it only while it is shown, so a game that
+/// never shows it pays nothing for it.
+class StatsOverlay {
+ public:
+  StatsOverlay();
+
+  /// One step's phases and the whole step with its sleep, in microseconds.
+  void addStep(std::int64_t input_us, std::int64_t update_us, std::int64_t draw_us, std::int64_t rest_us,
+               std::int64_t step_us);
+  /// The overlay's lines, as drawn; figures are averages over the last
+  /// whole second (before one has passed, over the steps so far).
+  [[nodiscard]] std::string lines(int objects, long cant_keep_up) const;
+  /// Draws the lines at the view's top left, over everything drawn this frame.
+  void draw(int objects, long cant_keep_up) const;
+
+ private:
+  // The second being counted, and the last one counted whole.
+  struct Window {
+    std::int64_t steps = 0;
+    std::int64_t input_us = 0;
+    std::int64_t update_us = 0;
+    std::int64_t draw_us = 0;
+    std::int64_t rest_us = 0;
+  };
+  Window m_counting;
+  Window m_shown;
+  std::int64_t m_counting_us;
+};
+
+}  // namespace ob

@@ -1,0 +1,72 @@
+// The statistics overlay: what its lines say, and that drawing it changes
+// no pixel of the game's own picture outside the cells it covers.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "display/DisplayManager.h"
+#include "display/StatsOverlay.h"
+#include "support/Window.h"
+
+namespace {
+
+TEST(StatsOverlayTest, Lines_AveragesOfTheLastWholeSecond) {
+  ob::StatsOverlay stats;
+  // Thirty steps of a third of a second's thirtieth each: one second.
+  for (int step = 0; step < 30; step++) {
+    stats.addStep(20, 300, 1400, 50, 33334);
+  }
+  // The next second has begun; what shows is the last whole one.
+  stats.addStep(5000, 5000, 5000, 5000, 40000);
+  EXPECT_EQ(stats.lines(63, 2),
+            "30 steps/s | input 0.02 ms | world 0.30 ms | draw 1.40 ms | rest 0.05 ms\n"
+            "63 objects | can't keep up 2");
+}
+
+TEST(StatsOverlayTest, BeforeASecond_TheStepsSoFar) {
+  ob::StatsOverlay stats;
+  stats.addStep(1000, 2000, 3000, 4000, 33000);
+  stats.addStep(3000, 2000, 1000, 0, 33000);
+  EXPECT_EQ(stats.lines(1, 0),
+            "2 steps/s | input 2.00 ms | world 2.00 ms | draw 2.00 ms | rest 2.00 ms\n"
+            "1 objects | can't keep up 0");
+}
+
+class StatsOverlayWindowTest : public obtest::WindowTest {};
+
+TEST_F(StatsOverlayWindowTest, Drawn_ChangesOnlyTheCellsItCovers) {
+  ob::DisplayManager& display = ob::DisplayManager::getInstance();
+  const auto game = [&] {
+    for (int row = 0; row < 24; row++) {
+      display.drawText(ob::Vector(0, static_cast<float>(row)), std::string(80, '#'), ob::ALIGN_LEFT, ob::GREEN);
+    }
+  };
+  ob::StatsOverlay stats;
+  stats.addStep(20, 300, 1400, 50, 33334);
+  const std::string lines = stats.lines(5, 0);
+  const sf::Image plain = obtest::render(game);
+  const sf::Image overlaid = obtest::render([&] {
+    game();
+    stats.draw(5, 0);
+  });
+  // Its two rows, as wide as its longer line, with the glyphs' overhang and
+  // its cells' backgrounds a fifth of a cell down.
+  const float width = ob::cellWidth();
+  const float height = ob::cellHeight();
+  const auto longest = static_cast<float>(lines.find('\n'));
+  const sf::IntRect covered({0, 0}, {static_cast<int>((longest + 1) * width), static_cast<int>(2.2f * height) + 1});
+  int inside = 0;
+  int outside = 0;
+  for (unsigned y = 0; y < plain.getSize().y; y++) {
+    for (unsigned x = 0; x < plain.getSize().x; x++) {
+      if (plain.getPixel({x, y}) != overlaid.getPixel({x, y})) {
+        (covered.contains({static_cast<int>(x), static_cast<int>(y)}) ? inside : outside)++;
+      }
+    }
+  }
+  EXPECT_GT(inside, 500);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(obtest::countPixels(overlaid, sf::Color::Yellow, covered), 100);
+}
+
+}  // namespace
