@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "display/DisplayManager.h"
 #include "display/ViewObject.h"
+#include "paths/PathManager.h"
 #include "resources/ResourceManager.h"
 
 int main() {
@@ -30,6 +31,10 @@ int main() {
   p_caught->setLocation(ob::BOTTOM_CENTER);
   p_caught->setColor(ob::RED);
   p_caught->setBorder(false);
+
+  // Searches run in the time a frame has left; a millisecond at least, so
+  // the hunter finds its way even on a machine that draws slowly.
+  ob::PathManager::getInstance().setMinCycleTime(1);
 
   auto* p_player = new Player(playerStart());
   new Hunter(hunterStart(columns, rows), p_player);

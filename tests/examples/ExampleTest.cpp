@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The grid game: HARD one-cell walls, one-cell corridors, and a HARD hunter
 // that finds its way through them to a player standing still, cell by cell.
 TEST(MazeExampleTest, HunterFindsItsWayToThePlayer) {
-  Example run("maze", {}, "ExampleMaze", "frame_time:10,");
+  Example run("maze", {}, "ExampleMaze");
   ASSERT_TRUE(run.showsWindow()) << run.log();
   const bool caught = obtest::waitFor(
       [&] { return run.log().find("Maze: the hunter caught the player (1)") != std::string::npos; }, 240, 200);
