@@ -34,7 +34,7 @@ std::string StatsOverlay::lines(int objects, long cant_keep_up) const {
   const auto ms = [steps](std::int64_t us) { return static_cast<double>(us) / steps / 1000.0; };
   char text[256];
   std::snprintf(text, sizeof(text),
-                "%lld steps/s | input %.2f ms | world %.2f ms | draw %.2f ms | rest %.2f ms\n"
+                "%lld steps/s | ms: input %.2f world %.2f draw %.2f rest %.2f\n"
                 "%d objects | can't keep up %ld",
                 static_cast<long long>(shown.steps), ms(shown.input_us), ms(shown.update_us),
                 ms(shown.draw_us), ms(shown.rest_us), objects, cant_keep_up);

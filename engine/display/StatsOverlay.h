@@ -5,7 +5,8 @@
 
 namespace ob {
 
-/// What a running game costs, shown over its top-left cells: steps per
+/// What a running game costs, shown over its top-left cells (two rows of
+/// at most about sixty): steps per
 /// second, each step's time split into input, world update, drawing and the
 /// rest (sleep left out), the number of objects and how often the loop could
 /// not keep up. The game loop feeds it only while it is shown, so a game that

@@ -19,7 +19,7 @@ TEST(StatsOverlayTest, Lines_AveragesOfTheLastWholeSecond) {
   // The next second has begun; what shows is the last whole one.
   stats.addStep(5000, 5000, 5000, 5000, 40000);
   EXPECT_EQ(stats.lines(63, 2),
-            "30 steps/s | input 0.02 ms | world 0.30 ms | draw 1.40 ms | rest 0.05 ms\n"
+            "30 steps/s | ms: input 0.02 world 0.30 draw 1.40 rest 0.05\n"
             "63 objects | can't keep up 2");
 }
 
@@ -28,7 +28,7 @@ TEST(StatsOverlayTest, BeforeASecond_TheStepsSoFar) {
   stats.addStep(1000, 2000, 3000, 4000, 33000);
   stats.addStep(3000, 2000, 1000, 0, 33000);
   EXPECT_EQ(stats.lines(1, 0),
-            "2 steps/s | input 2.00 ms | world 2.00 ms | draw 2.00 ms | rest 2.00 ms\n"
+            "2 steps/s | ms: input 2.00 world 2.00 draw 2.00 rest 2.00\n"
             "1 objects | can't keep up 0");
 }
 
