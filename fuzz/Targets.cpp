@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "core/Config.h"
 #include "display/Sprite.h"
 #include "display/ViewObject.h"
+#include "events/EventJoystick.h"
+#include "events/EventText.h"
 #include "events/EventView.h"
 #include "input/Key.h"
 #include "input/Recording.h"
@@ -198,14 +201,39 @@ int fuzzRecording(const std::uint8_t* p_data, std::size_t size) {
   long step = 0;
   for (const ob::Recording::Event& event : recording.getEvents()) {
     const bool keyboard = event.kind == ob::Recording::KEYBOARD &&
-                          (event.code == ob::NO_KEY || ob::isKey(event.code));
+                          (event.code == ob::NO_KEY || ob::isKey(event.code)) && event.modifiers >= 0 &&
+                          event.modifiers <= 15;
     const bool mouse = event.kind == ob::Recording::MOUSE && event.code >= ob::NO_BUTTON &&
-                       event.code <= ob::BUTTON_MIDDLE;
-    if ((!keyboard && !mouse && event.kind != ob::Recording::CLOSE) || event.step < step) {
+                       event.code <= ob::BUTTON_MIDDLE && event.action >= ob::MOUSE_CLICK &&
+                       event.action <= ob::MOUSE_WHEEL;
+    const bool text = event.kind == ob::Recording::TEXT && !ob::toUtf8(static_cast<std::uint32_t>(event.code)).empty();
+    const bool joystick = event.kind == ob::Recording::JOYSTICK && event.device >= 0 &&
+                          event.device < ob::JOYSTICK_COUNT && std::fabs(event.value) <= 100.0f;
+    if ((!keyboard && !mouse && !text && !joystick && event.kind != ob::Recording::CLOSE) || event.step < step) {
       std::abort();
     }
     step = event.step;
   }
+  // What was read is written back as the same lines, and read again the same.
+  const std::string path = "/tmp/orbane-fuzz-recording-" + std::to_string(getpid()) + ".txt";
+  {
+    ob::Recording written;
+    if (written.create(path) != 0 || written.writeHeader("fuzz", recording.getSeed(), {}) != 0) {
+      return 0;
+    }
+    for (const ob::Recording::Event& event : recording.getEvents()) {
+      written.write(event);
+    }
+    if (recording.getEnd() != ob::Recording::NO_END) {
+      written.finish(recording.getEnd());
+    }
+  }
+  ob::Recording again;
+  if (again.load(path, "fuzz", {}) != 0 || again.getEvents().size() != recording.getEvents().size() ||
+      again.getEnd() != recording.getEnd()) {
+    std::abort();
+  }
+  std::remove(path.c_str());
   return 0;
 }
 

@@ -14,7 +14,7 @@ if [ "${1:-}" != play ]; then
     cmake -S . -B "$build/engine" -DCMAKE_BUILD_TYPE=Release -DORBANE_TESTS=OFF >/dev/null
     cmake --build "$build/engine" -j "$jobs"
     cmake --install "$build/engine" --prefix "$build/prefix" >/dev/null
-    for example in guide shooter chaser duel maze; do
+    for example in guide shooter chaser duel maze typist; do
         cmake -S "examples/$example" -B "$build/$example" -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_PREFIX_PATH="$build/prefix" >/dev/null
         cmake --build "$build/$example" -j "$jobs"
@@ -64,6 +64,19 @@ start chaser ShotChaser
 hold Right 1.2
 sleep 3
 shoot ShotChaser chaser
+
+start maze ShotMaze
+hold Right 0.6
+sleep 6
+shoot ShotMaze maze
+
+start typist ShotTypist
+xdotool type --delay 80 'Ada'
+xdotool key Return
+sleep 1
+xdotool click 5 click 5
+sleep 1
+shoot ShotTypist typist
 
 # Two windows side by side: there is no window manager to keep them apart.
 start duel ShotHost host 23790

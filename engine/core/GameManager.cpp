@@ -15,10 +15,12 @@
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
 #include "display/StatsOverlay.h"
+#include "events/EventJoystick.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
 #include "events/EventNetwork.h"
 #include "events/EventStep.h"
+#include "events/EventText.h"
 #include "input/InputManager.h"
 #include "network/NetworkManager.h"
 #include "paths/PathManager.h"
@@ -83,7 +85,8 @@ const Service SERVICES[] = {
 }  // namespace
 
 Manager& managerFor(const std::string& event_type) {
-  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT) {
+  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == TEXT_EVENT ||
+      event_type == JOYSTICK_EVENT) {
     return InputManager::getInstance();
   }
   if (event_type == STEP_EVENT) {
@@ -203,12 +206,8 @@ void GameManager::setUpWorld() {
 
 void GameManager::seedRandom() {
   InputManager& input = InputManager::getInstance();
-  int seed = Config::getInstance().getRandomSeed();
-  if (input.isReplaying()) {
-    seed = input.getReplaySeed();
-  } else if (seed == 0) {
-    seed = static_cast<int>(static_cast<std::uint32_t>(std::time(nullptr)));
-  }
+  const RecordSession& session = input.getSession();
+  const int seed = session.seed(Config::getInstance().getRandomSeed());
   if (seed != -1) {
     LogManager::getInstance().writeLog(10, "GameManager()::startUp(): srand() seed with %d", seed);
     std::srand(static_cast<unsigned>(seed));
@@ -217,8 +216,8 @@ void GameManager::seedRandom() {
   input.startRecording(seed == -1 ? 1 : seed);
   // A run that is recorded or replayed searches paths by expansions, not by
   // the time left in each frame: the same run finds the same paths.
-  if (input.isRecording() || input.isReplaying()) {
-    PathManager::getInstance().setExpansionsPerStep(RECORDED_PATH_EXPANSIONS);
+  if (const int expansions = session.pathExpansionsPerStep(); expansions > 0) {
+    PathManager::getInstance().setExpansionsPerStep(expansions);
   }
 }
 

@@ -5,15 +5,12 @@
 #include <string>
 
 #include "core/Manager.h"
+#include "core/Version.h"
 
 namespace ob {
 
 class StatsOverlay;
 
-/// The engine's version, as the log's banner shows it.
-inline constexpr float ORBANE_VERSION = 4.25f;
-/// Path-search expansions per step while a run is recorded or replayed.
-inline constexpr int RECORDED_PATH_EXPANSIONS = 2000;
 
 /// The manager that delivers events of this type: the input manager
 /// keyboard and mouse events, the game manager steps, the network manager

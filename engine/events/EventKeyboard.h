@@ -4,6 +4,14 @@
 
 namespace ob {
 
+/// The modifier keys down at the time of a keyboard event, as bits.
+enum KeyModifier : int {
+  MODIFIER_SHIFT = 1,
+  MODIFIER_CONTROL = 2,
+  MODIFIER_ALT = 4,
+  MODIFIER_SYSTEM = 8,  ///< The Windows, Command or Super key.
+};
+
 /// "ob-keyboard".
 inline const std::string KEYBOARD_EVENT = "ob-keyboard";
 
@@ -21,9 +29,22 @@ class EventKeyboard : public Event {
   /// KEY_PRESS, KEY_RELEASE or KEY_HELD.
   virtual int getKeyboardAction() const;
 
+  /// The KeyModifier bits of the modifier keys down at the time of the event.
+  void setModifiers(int modifiers);
+  int getModifiers() const;
+  /// Whether a Shift key was down at the time of the event.
+  bool isShift() const;
+  /// Whether a Control key was down.
+  bool isControl() const;
+  /// Whether an Alt key was down.
+  bool isAlt() const;
+  /// Whether a System key (Windows, Command, Super) was down.
+  bool isSystem() const;
+
  private:
   int m_key;
   int m_keyboard_action;
+  int m_modifiers;
 };
 
 }  // namespace ob

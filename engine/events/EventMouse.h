@@ -8,14 +8,15 @@ namespace ob {
 /// "ob-mouse".
 inline const std::string MOUSE_EVENT = "ob-mouse";
 
-/// A mouse action, its button and the pointer's position in view cells.
+/// A mouse action, its button, the pointer's position in view cells and, for
+/// the wheel, how far it turned.
 class EventMouse : public Event {
  public:
   EventMouse();
 
-  /// MOUSE_MOVE, MOUSE_CLICK or MOUSE_HELD.
+  /// MOUSE_MOVE, MOUSE_CLICK, MOUSE_HELD or MOUSE_WHEEL.
   void setMouseAction(int action);
-  /// MOUSE_MOVE, MOUSE_CLICK or MOUSE_HELD.
+  /// MOUSE_MOVE, MOUSE_CLICK, MOUSE_HELD or MOUSE_WHEEL.
   int getMouseAction() const;
   /// BUTTON_LEFT, BUTTON_RIGHT, BUTTON_MIDDLE, or NO_BUTTON for a move.
   void setMouseButton(int button);
@@ -25,11 +26,17 @@ class EventMouse : public Event {
   void setMousePosition(const Vector& position);
   /// In view cells; viewToWorld converts.
   Vector getMousePosition() const;
+  /// How far the wheel turned (MOUSE_WHEEL): positive away from the user,
+  /// in the wheel's notches (fractions on smooth wheels and touchpads).
+  void setWheelDelta(float delta);
+  /// See setWheelDelta; 0 for the other actions.
+  float getWheelDelta() const;
 
  private:
   int m_mouse_action;
   int m_mouse_button;
   Vector m_mouse_position;
+  float m_wheel_delta;
 };
 
 }  // namespace ob

@@ -6,6 +6,8 @@
 #include <SFML/Window/Mouse.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -177,6 +179,24 @@ int heldIndex(SfKey code) {
   return -1;
 }
 
+// Left and right of each modifier, in the order of the KeyModifier bits.
+constexpr SfKey MODIFIER_KEYS[] = {SfKey::LShift, SfKey::RShift, SfKey::LControl, SfKey::RControl,
+                                   SfKey::LAlt,   SfKey::RAlt,   SfKey::LSystem,  SfKey::RSystem};
+
+int modifierIndex(SfKey code) {
+  for (std::size_t i = 0; i < std::size(MODIFIER_KEYS); i++) {
+    if (MODIFIER_KEYS[i] == code) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int modifierBits(bool shift, bool control, bool alt, bool system) {
+  return (shift ? MODIFIER_SHIFT : 0) | (control ? MODIFIER_CONTROL : 0) | (alt ? MODIFIER_ALT : 0) |
+         (system ? MODIFIER_SYSTEM : 0);
+}
+
 int buttonIndex(sf::Mouse::Button button) {
   for (std::size_t i = 0; i < std::size(BUTTONS); i++) {
     if (BUTTONS[i].first == button) {
@@ -206,7 +226,7 @@ bool isKey(int code) {
   return false;
 }
 
-InputManager::InputManager() : m_mouse_x(0), m_mouse_y(0), m_next_replayed(0) { setType("InputManager"); }
+InputManager::InputManager() : m_mouse_x(0), m_mouse_y(0), m_axes{} { setType("InputManager"); }
 
 InputManager::~InputManager() = default;
 
@@ -216,7 +236,8 @@ InputManager& InputManager::getInstance() {
 }
 
 bool InputManager::isValid(const std::string& event_type) const {
-  return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT;
+  return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == TEXT_EVENT ||
+         event_type == JOYSTICK_EVENT;
 }
 
 int InputManager::startUp() {
@@ -252,28 +273,25 @@ int InputManager::startUp() {
 int InputManager::openRecordings() {
   const LogManager& log = LogManager::getInstance();
   const Config& config = Config::getInstance();
-  m_p_replay.reset();
-  m_p_record.reset();
-  m_next_replayed = 0;
+  m_session.close();
   const std::string replay = config.getReplayFile();
   if (!replay.empty()) {
     // Only the settings that shape a run must be the recording's.
-    std::vector<std::pair<std::string, std::string>> shaping;
+    RecordSession::Settings shaping;
     for (const auto& setting : config.settings()) {
       const auto& names = Recording::shapingSettings();
       if (std::find(names.begin(), names.end(), setting.first) != names.end()) {
         shaping.push_back(setting);
       }
     }
-    m_p_replay = std::make_unique<Recording>();
-    if (m_p_replay->load(replay, program_invocation_short_name, shaping) != 0) {
+    if (m_session.openReplay(replay, program_invocation_short_name, shaping) != 0) {
       log.writeLog("InputManager::startUp(): Error! Replay file '%s', %s.", replay.c_str(),
-                   m_p_replay->getError().c_str());
-      m_p_replay.reset();
+                   m_session.getError().c_str());
+      m_session.close();
       return -1;
     }
     log.writeLog(1, "InputManager::startUp(): replaying '%s'.", replay.c_str());
-    if (m_p_replay->getEnd() == Recording::NO_END) {
+    if (!m_session.hasEnd()) {
       log.writeLog("InputManager::startUp(): '%s' has no end: after its last event the game runs on "
                    "until it ends by itself.",
                    replay.c_str());
@@ -281,13 +299,10 @@ int InputManager::openRecordings() {
   }
   const std::string record = config.getRecordFile();
   if (!record.empty()) {
-    m_record_file = record;
-    m_p_record = std::make_unique<Recording>();
-    if (m_p_record->create(record) != 0) {
+    if (m_session.openRecord(record) != 0) {
       log.writeLog("InputManager::startUp(): Error! Record file '%s', %s.", record.c_str(),
-                   m_p_record->getError().c_str());
-      m_p_record.reset();
-      m_p_replay.reset();
+                   m_session.getError().c_str());
+      m_session.close();
       return -1;
     }
     log.writeLog(1, "InputManager::startUp(): recording into '%s'.", record.c_str());
@@ -295,29 +310,28 @@ int InputManager::openRecordings() {
   return 0;
 }
 
-bool InputManager::isReplaying() const { return m_p_replay != nullptr; }
+bool InputManager::isReplaying() const { return m_session.isReplaying(); }
 
-bool InputManager::isRecording() const { return m_p_record != nullptr; }
+bool InputManager::isRecording() const { return m_session.isRecording(); }
 
-int InputManager::getReplaySeed() const { return m_p_replay != nullptr ? m_p_replay->getSeed() : 0; }
+int InputManager::getReplaySeed() const { return m_session.isReplaying() ? m_session.seed(0) : 0; }
+
+RecordSession& InputManager::getSession() { return m_session; }
 
 void InputManager::startRecording(int seed) {
-  if (m_p_record != nullptr) {
-    checkRecording(m_p_record->writeHeader(program_invocation_short_name, seed, Config::getInstance().settings()),
-                   "startRecording");
-  }
+  checkRecording(m_session.startRecording(program_invocation_short_name, seed, Config::getInstance().settings()),
+                 "startRecording");
 }
 
-void InputManager::record(int kind, int action, int code, float x, float y) {
-  if (m_p_record != nullptr) {
-    checkRecording(m_p_record->write({GameManager::getInstance().getTotalSteps(), kind, action, code, x, y}),
-                   "getInput");
+void InputManager::record(const RecordedEvent& event) {
+  if (m_session.isRecording()) {
+    checkRecording(m_session.record(event), "getInput");
   }
 }
 
 void InputManager::flushRecording() {
-  if (m_p_record != nullptr) {
-    checkRecording(m_p_record->flush(), "getInput");
+  if (m_session.isRecording()) {
+    checkRecording(m_session.flush(), "getInput");
   }
 }
 
@@ -328,16 +342,16 @@ void InputManager::checkRecording(int result, const char* operation) {
     return;
   }
   const std::string message = "InputManager::" + std::string(operation) + "(): Error! Record file '" +
-                              m_record_file + "', " + m_p_record->getError() +
+                              m_session.getRecordFile() + "', " + m_session.getError() +
                               ". Recording stopped; the run will end as a failure.";
   LogManager::getInstance().writeLog("%s", message.c_str());
   std::fprintf(stderr, "%s\n", message.c_str());
-  m_p_record.reset();
   GameManager::getInstance().setExitStatus(1);
 }
 
 void InputManager::deliver(const EventKeyboard& keyboard) {
-  record(Recording::KEYBOARD, keyboard.getKeyboardAction(), keyboard.getKey(), 0, 0);
+  record({GameManager::getInstance().getTotalSteps(), RecordedEvent::KEYBOARD, keyboard.getKeyboardAction(),
+          keyboard.getKey(), 0, 0, 0, keyboard.getModifiers()});
   GameManager& game_manager = GameManager::getInstance();
   if (keyboard.getKeyboardAction() == KEY_PRESS && keyboard.getKey() != NO_KEY &&
       keyboard.getKey() == game_manager.getStatsKey()) {
@@ -347,21 +361,35 @@ void InputManager::deliver(const EventKeyboard& keyboard) {
 }
 
 void InputManager::deliver(const EventMouse& mouse) {
-  record(Recording::MOUSE, mouse.getMouseAction(), mouse.getMouseButton(), mouse.getMousePosition().getX(),
-         mouse.getMousePosition().getY());
+  record({GameManager::getInstance().getTotalSteps(), RecordedEvent::MOUSE, mouse.getMouseAction(),
+          mouse.getMouseButton(), mouse.getMousePosition().getX(), mouse.getMousePosition().getY(),
+          mouse.getWheelDelta()});
   onEvent(&mouse);
+}
+
+void InputManager::deliver(const EventText& text) {
+  record({GameManager::getInstance().getTotalSteps(), RecordedEvent::TEXT, -1,
+          static_cast<int>(text.getCodePoint()), 0, 0});
+  onEvent(&text);
+}
+
+void InputManager::deliver(const EventJoystick& joystick) {
+  const int code = joystick.getJoystickAction() == JOYSTICK_AXIS ? joystick.getAxis() : joystick.getButton();
+  record({GameManager::getInstance().getTotalSteps(), RecordedEvent::JOYSTICK, joystick.getJoystickAction(), code,
+          0, 0, joystick.getPosition(), 0, joystick.getJoystick()});
+  onEvent(&joystick);
 }
 
 void InputManager::closeWindow() {
   LogManager::getInstance().writeLog(1, "InputManager::getInput(): Window closed. Setting game over.");
-  record(Recording::CLOSE, -1, -1, 0, 0);
+  record({GameManager::getInstance().getTotalSteps(), RecordedEvent::CLOSE, -1, -1, 0, 0});
   flushRecording();
   GameManager::getInstance().setGameOver(true);
 }
 
 // The recorded events of this step instead of the devices'; a window shown
 // meanwhile still closes and resizes. The game ends where the recording did,
-// or by itself.
+// after its last step is played whole.
 void InputManager::replayStep() {
   if (sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow()) {
     while (const std::optional<sf::Event> event = p_window->pollEvent()) {
@@ -375,44 +403,61 @@ void InputManager::replayStep() {
     }
   }
   const long step = GameManager::getInstance().getTotalSteps();
-  const std::vector<Recording::Event>& events = m_p_replay->getEvents();
-  for (; m_next_replayed < events.size() && events[m_next_replayed].step <= step; m_next_replayed++) {
-    const Recording::Event& recorded = events[m_next_replayed];
-    if (recorded.step < step) {
-      continue;
-    }
-    if (recorded.kind == Recording::CLOSE) {
-      m_next_replayed++;
-      closeWindow();
-      return;
-    }
-    if (recorded.kind == Recording::KEYBOARD) {
-      EventKeyboard keyboard;
-      keyboard.setKey(recorded.code);
-      keyboard.setKeyboardAction(recorded.action);
-      deliver(keyboard);
-    } else {
-      EventMouse mouse;
-      mouse.setMouseAction(recorded.action);
-      mouse.setMouseButton(recorded.code);
-      mouse.setMousePosition(Vector(recorded.x, recorded.y));
-      deliver(mouse);
+  while (const RecordedEvent* p_recorded = m_session.nextDue(step)) {
+    const RecordedEvent& recorded = *p_recorded;
+    switch (recorded.kind) {
+      case RecordedEvent::CLOSE:
+        closeWindow();
+        return;
+      case RecordedEvent::KEYBOARD: {
+        EventKeyboard keyboard;
+        keyboard.setKey(recorded.code);
+        keyboard.setKeyboardAction(recorded.action);
+        keyboard.setModifiers(recorded.modifiers);
+        deliver(keyboard);
+        break;
+      }
+      case RecordedEvent::MOUSE: {
+        EventMouse mouse;
+        mouse.setMouseAction(recorded.action);
+        mouse.setMouseButton(recorded.code);
+        mouse.setMousePosition(Vector(recorded.x, recorded.y));
+        mouse.setWheelDelta(recorded.value);
+        deliver(mouse);
+        break;
+      }
+      case RecordedEvent::TEXT:
+        deliver(EventText(static_cast<std::uint32_t>(recorded.code)));
+        break;
+      case RecordedEvent::JOYSTICK: {
+        EventJoystick joystick;
+        joystick.setJoystick(recorded.device);
+        joystick.setJoystickAction(recorded.action);
+        if (recorded.action == JOYSTICK_AXIS) {
+          joystick.setAxis(recorded.code);
+          joystick.setPosition(recorded.value);
+        } else if (recorded.action != JOYSTICK_CONNECTED && recorded.action != JOYSTICK_DISCONNECTED) {
+          joystick.setButton(recorded.code);
+        }
+        deliver(joystick);
+        break;
+      }
+      default:
+        break;
     }
   }
   // The recorded run's last step: this one is played whole, as it was.
-  const long end = m_p_replay->getEnd();
-  if (end != Recording::NO_END && step + 1 >= end) {
+  if (m_session.endsWith(step)) {
     GameManager::getInstance().setGameOver(true);
   }
 }
 
 void InputManager::shutDown() {
   const LogManager& log = LogManager::getInstance();
-  if (m_p_record != nullptr) {
-    checkRecording(m_p_record->finish(GameManager::getInstance().getTotalSteps()), "shutDown");
-    m_p_record.reset();
+  if (m_session.isRecording()) {
+    checkRecording(m_session.finish(GameManager::getInstance().getTotalSteps()), "shutDown");
   }
-  m_p_replay.reset();
+  m_session.close();
   if (sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow()) {
     p_window->setKeyRepeatEnabled(true);
     log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
@@ -449,7 +494,7 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
 }
 
 void InputManager::getInput() {
-  if (m_p_replay != nullptr) {
+  if (m_session.isReplaying()) {
     replayStep();
     flushRecording();
     return;
@@ -463,61 +508,160 @@ void InputManager::getInput() {
         "InputManager::getInput(): DisplayManager unexpectedly returned null window!");
     return;
   }
-
   while (const std::optional<sf::Event> event = p_window->pollEvent()) {
-    if (event->is<sf::Event::Closed>()) {
-      closeWindow();
+    if (!handleEvent(*event)) {
       return;
-    }
-    if (event->is<sf::Event::Resized>()) {
-      // Before any position in this step is converted.
-      DisplayManager::getInstance().fitToWindow();
-    } else if (event->is<sf::Event::FocusLost>()) {
-      // Releases go elsewhere now: nothing may stay held.
-      forgetHeld();
-    } else if (event->is<sf::Event::FocusGained>()) {
-      readDevices();
-    } else if (event->is<sf::Event::KeyPressed>() || event->is<sf::Event::KeyReleased>()) {
-      const bool pressed = event->is<sf::Event::KeyPressed>();
-      const SfKey code = pressed ? event->getIf<sf::Event::KeyPressed>()->code
-                                 : event->getIf<sf::Event::KeyReleased>()->code;
-      if (const int held = heldIndex(code); held >= 0) {
-        m_keys_down[static_cast<std::size_t>(held)] = pressed;
-      }
-      EventKeyboard keyboard = toEventKeyboard(*event);
-      keyboard.setKeyboardAction(pressed ? KEY_PRESS : KEY_RELEASE);
-      deliver(keyboard);
-    } else if (const auto* p_moved = event->getIf<sf::Event::MouseMoved>()) {
-      m_mouse_x = p_moved->position.x;
-      m_mouse_y = p_moved->position.y;
-      EventMouse mouse;
-      mouse.setMouseAction(MOUSE_MOVE);
-      mouse.setMouseButton(NO_BUTTON);
-      mouse.setMousePosition(toCells(p_moved->position));
-      deliver(mouse);
-    } else if (const auto* p_pressed = event->getIf<sf::Event::MouseButtonPressed>()) {
-      m_mouse_x = p_pressed->position.x;
-      m_mouse_y = p_pressed->position.y;
-      EventMouse mouse;
-      mouse.setMouseAction(MOUSE_CLICK);
-      mouse.setMouseButton(NO_BUTTON);
-      if (const int button = buttonIndex(p_pressed->button); button >= 0) {
-        m_buttons_down[static_cast<std::size_t>(button)] = true;
-        mouse.setMouseButton(BUTTONS[button].second);
-      }
-      mouse.setMousePosition(toCells(p_pressed->position));
-      deliver(mouse);
-    } else if (const auto* p_released = event->getIf<sf::Event::MouseButtonReleased>()) {
-      m_mouse_x = p_released->position.x;
-      m_mouse_y = p_released->position.y;
-      if (const int button = buttonIndex(p_released->button); button >= 0) {
-        m_buttons_down[static_cast<std::size_t>(button)] = false;
-      }
     }
   }
   deliverHeldButtons();
   deliverHeldKeys();
+  deliverHeldJoystickButtons();
   flushRecording();
+}
+
+bool InputManager::handleEvent(const sf::Event& event) {
+  if (event.is<sf::Event::Closed>()) {
+    closeWindow();
+    return false;
+  }
+  if (event.is<sf::Event::Resized>()) {
+    // Before any position in this step is converted.
+    DisplayManager::getInstance().fitToWindow();
+  } else if (event.is<sf::Event::FocusLost>()) {
+    // Releases go elsewhere now: nothing may stay held.
+    forgetHeld();
+  } else if (event.is<sf::Event::FocusGained>()) {
+    readDevices();
+  } else if (event.is<sf::Event::KeyPressed>() || event.is<sf::Event::KeyReleased>()) {
+    handleKey(event);
+  } else if (const auto* p_text = event.getIf<sf::Event::TextEntered>()) {
+    handleText(p_text->unicode);
+  } else if (event.is<sf::Event::MouseMoved>() || event.is<sf::Event::MouseButtonPressed>() ||
+             event.is<sf::Event::MouseButtonReleased>() || event.is<sf::Event::MouseWheelScrolled>()) {
+    handleMouse(event);
+  } else {
+    handleJoystick(event);
+  }
+  return true;
+}
+
+void InputManager::handleKey(const sf::Event& event) {
+  const auto* p_pressed = event.getIf<sf::Event::KeyPressed>();
+  const auto* p_released = event.getIf<sf::Event::KeyReleased>();
+  const SfKey code = p_pressed != nullptr ? p_pressed->code : p_released->code;
+  if (const int held = heldIndex(code); held >= 0) {
+    m_keys_down[static_cast<std::size_t>(held)] = p_pressed != nullptr;
+  }
+  if (const int modifier = modifierIndex(code); modifier >= 0) {
+    m_modifiers_down[static_cast<std::size_t>(modifier)] = p_pressed != nullptr;
+  }
+  EventKeyboard keyboard = toEventKeyboard(event);
+  keyboard.setKeyboardAction(p_pressed != nullptr ? KEY_PRESS : KEY_RELEASE);
+  // As the system saw them at the time of the event.
+  keyboard.setModifiers(p_pressed != nullptr
+                            ? modifierBits(p_pressed->shift, p_pressed->control, p_pressed->alt, p_pressed->system)
+                            : modifierBits(p_released->shift, p_released->control, p_released->alt,
+                                           p_released->system));
+  deliver(keyboard);
+}
+
+void InputManager::handleText(char32_t code_point) {
+  // Control characters (backspace, enter, tab, escape) come as keys only.
+  if (code_point < 0x20 || code_point == 0x7f || (code_point >= 0x80 && code_point < 0xa0) ||
+      toUtf8(code_point).empty()) {
+    return;
+  }
+  deliver(EventText(static_cast<std::uint32_t>(code_point)));
+}
+
+void InputManager::handleMouse(const sf::Event& event) {
+  EventMouse mouse;
+  mouse.setMouseButton(NO_BUTTON);
+  sf::Vector2i position;
+  if (const auto* p_moved = event.getIf<sf::Event::MouseMoved>()) {
+    position = p_moved->position;
+    mouse.setMouseAction(MOUSE_MOVE);
+  } else if (const auto* p_pressed = event.getIf<sf::Event::MouseButtonPressed>()) {
+    position = p_pressed->position;
+    mouse.setMouseAction(MOUSE_CLICK);
+    if (const int button = buttonIndex(p_pressed->button); button >= 0) {
+      m_buttons_down[static_cast<std::size_t>(button)] = true;
+      mouse.setMouseButton(BUTTONS[button].second);
+    }
+  } else if (const auto* p_released = event.getIf<sf::Event::MouseButtonReleased>()) {
+    m_mouse_x = p_released->position.x;
+    m_mouse_y = p_released->position.y;
+    if (const int button = buttonIndex(p_released->button); button >= 0) {
+      m_buttons_down[static_cast<std::size_t>(button)] = false;
+    }
+    return;
+  } else if (const auto* p_wheel = event.getIf<sf::Event::MouseWheelScrolled>()) {
+    // The usual wheel only; a sideways one (or a touchpad's) is not reported.
+    if (p_wheel->wheel != sf::Mouse::Wheel::Vertical) {
+      return;
+    }
+    position = p_wheel->position;
+    mouse.setMouseAction(MOUSE_WHEEL);
+    mouse.setWheelDelta(p_wheel->delta);
+  }
+  m_mouse_x = position.x;
+  m_mouse_y = position.y;
+  mouse.setMousePosition(toCells(position));
+  deliver(mouse);
+}
+
+void InputManager::handleJoystick(const sf::Event& event) {
+  EventJoystick joystick;
+  unsigned id = JOYSTICK_COUNT;
+  if (const auto* p_connected = event.getIf<sf::Event::JoystickConnected>()) {
+    id = p_connected->joystickId;
+    joystick.setJoystickAction(JOYSTICK_CONNECTED);
+  } else if (const auto* p_disconnected = event.getIf<sf::Event::JoystickDisconnected>()) {
+    id = p_disconnected->joystickId;
+    joystick.setJoystickAction(JOYSTICK_DISCONNECTED);
+    if (id < JOYSTICK_COUNT) {
+      forgetJoystick(static_cast<int>(id));
+    }
+  } else if (const auto* p_pressed = event.getIf<sf::Event::JoystickButtonPressed>()) {
+    if (p_pressed->button >= JOYSTICK_BUTTON_COUNT) {
+      return;
+    }
+    id = p_pressed->joystickId;
+    joystick.setJoystickAction(JOYSTICK_PRESS);
+    joystick.setButton(static_cast<int>(p_pressed->button));
+  } else if (const auto* p_released = event.getIf<sf::Event::JoystickButtonReleased>()) {
+    if (p_released->button >= JOYSTICK_BUTTON_COUNT) {
+      return;
+    }
+    id = p_released->joystickId;
+    joystick.setJoystickAction(JOYSTICK_RELEASE);
+    joystick.setButton(static_cast<int>(p_released->button));
+  } else if (const auto* p_moved = event.getIf<sf::Event::JoystickMoved>()) {
+    id = p_moved->joystickId;
+    joystick.setJoystickAction(JOYSTICK_AXIS);
+    joystick.setAxis(static_cast<int>(p_moved->axis));
+    // A resting stick wobbles about the middle: that is the middle.
+    const float position = std::clamp(p_moved->position, -100.0f, 100.0f);
+    joystick.setPosition(std::fabs(position) <= JOYSTICK_DEAD_ZONE ? 0.0f : position);
+  }
+  if (id >= JOYSTICK_COUNT) {
+    return;
+  }
+  joystick.setJoystick(static_cast<int>(id));
+  if (joystick.getJoystickAction() == JOYSTICK_AXIS) {
+    if (joystick.getAxis() < 0 || joystick.getAxis() >= JOYSTICK_AXIS_COUNT) {
+      return;
+    }
+    float& last = m_axes[id * JOYSTICK_AXIS_COUNT + static_cast<std::size_t>(joystick.getAxis())];
+    if (last == joystick.getPosition()) {
+      return;
+    }
+    last = joystick.getPosition();
+  } else if (joystick.getButton() >= 0) {
+    m_joystick_buttons_down[id * JOYSTICK_BUTTON_COUNT + static_cast<std::size_t>(joystick.getButton())] =
+        joystick.getJoystickAction() == JOYSTICK_PRESS;
+  }
+  deliver(joystick);
 }
 
 void InputManager::deliverHeldButtons() {
@@ -539,13 +683,44 @@ void InputManager::deliverHeldKeys() {
   if (m_keys_down.none()) {
     return;
   }
+  const int modifiers = modifiersDown();
   for (std::size_t i = 0; i < HELD_COUNT; i++) {
     if (m_keys_down[i]) {
       EventKeyboard keyboard;
       keyboard.setKey(KEYS[i].key);
       keyboard.setKeyboardAction(KEY_HELD);
+      keyboard.setModifiers(modifiers);
       deliver(keyboard);
     }
+  }
+}
+
+void InputManager::deliverHeldJoystickButtons() {
+  if (m_joystick_buttons_down.none()) {
+    return;
+  }
+  for (std::size_t i = 0; i < m_joystick_buttons_down.size(); i++) {
+    if (m_joystick_buttons_down[i]) {
+      EventJoystick joystick;
+      joystick.setJoystick(static_cast<int>(i / JOYSTICK_BUTTON_COUNT));
+      joystick.setJoystickAction(JOYSTICK_HELD);
+      joystick.setButton(static_cast<int>(i % JOYSTICK_BUTTON_COUNT));
+      deliver(joystick);
+    }
+  }
+}
+
+int InputManager::modifiersDown() const {
+  const auto down = [this](std::size_t first) { return m_modifiers_down[first] || m_modifiers_down[first + 1]; };
+  return modifierBits(down(0), down(2), down(4), down(6));
+}
+
+void InputManager::forgetJoystick(int joystick) {
+  for (int button = 0; button < JOYSTICK_BUTTON_COUNT; button++) {
+    m_joystick_buttons_down[static_cast<std::size_t>(joystick * JOYSTICK_BUTTON_COUNT + button)] = false;
+  }
+  for (int axis = 0; axis < JOYSTICK_AXIS_COUNT; axis++) {
+    m_axes[static_cast<std::size_t>(joystick * JOYSTICK_AXIS_COUNT + axis)] = 0.0f;
   }
 }
 
@@ -560,6 +735,9 @@ void InputManager::readDevices() {
   for (std::size_t i = 0; i < std::size(BUTTONS); i++) {
     m_buttons_down[i] = sf::Mouse::isButtonPressed(BUTTONS[i].first);
   }
+  for (std::size_t i = 0; i < std::size(MODIFIER_KEYS); i++) {
+    m_modifiers_down[i] = sf::Keyboard::isKeyPressed(MODIFIER_KEYS[i]);
+  }
   const sf::Vector2i position = sf::Mouse::getPosition(*p_window);
   m_mouse_x = position.x;
   m_mouse_y = position.y;
@@ -568,6 +746,7 @@ void InputManager::readDevices() {
 void InputManager::forgetHeld() {
   m_keys_down.reset();
   m_buttons_down.reset();
+  m_modifiers_down.reset();
 }
 
 }  // namespace ob

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include "core/Manager.h"
+#include "events/EventJoystick.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
+#include "events/EventText.h"
 #include "input/Key.h"
+#include "input/RecordSession.h"
 
 namespace sf {
 class Event;
@@ -16,13 +19,13 @@ class Event;
 
 namespace ob {
 
-class Recording;
-
-/// Turns the window's keyboard and mouse activity into events for the objects
-/// interested in "ob-keyboard" and "ob-mouse", and reports held keys and
-/// buttons once per step. What is held is known from the window's own press
-/// and release events, not asked of the devices every step; while the window
-/// does not have the keyboard, nothing counts as held.
+/// Turns the window's keyboard, mouse, typed text and joysticks into events
+/// for the objects interested in "ob-keyboard", "ob-mouse", "ob-text" and
+/// "ob-joystick", and reports held keys and buttons once per step. What is
+/// held is known from the window's own press and release events, not asked
+/// of the devices every step; while the window does not have the keyboard,
+/// nothing counts as held. Every event it delivers goes into the run's
+/// recording, and a replay's events come through it (RecordSession).
 class InputManager : public Manager {
  public:
   /// The one input manager.
@@ -35,6 +38,10 @@ class InputManager : public Manager {
 
   /// Delivers this step's events.
   void getInput();
+  /// Delivers the engine's events for one of the window's events, as
+  /// getInput does with each it polls; false once the window closed. Tests
+  /// hand it events they built, for devices a machine may lack.
+  bool handleEvent(const sf::Event& event);
 
   /// The key of a key press or release, with its action still unset.
   EventKeyboard toEventKeyboard(const sf::Event& event) const;
@@ -48,27 +55,39 @@ class InputManager : public Manager {
   /// Starts the recording's file with the seed the run uses; the game
   /// manager calls it once it has seeded the generator.
   void startRecording(int seed);
+  /// The run's record and replay.
+  RecordSession& getSession();
 
  private:
   InputManager();
 
+  void handleKey(const sf::Event& event);
+  void handleText(char32_t code_point);
+  void handleMouse(const sf::Event& event);
+  void handleJoystick(const sf::Event& event);
   void deliverHeldButtons();
   void deliverHeldKeys();
+  void deliverHeldJoystickButtons();
+  // The KeyModifier bits of the modifier keys down now.
+  int modifiersDown() const;
   int openRecordings();
   void replayStep();
   // Writes an event into the recording, if there is one.
-  void record(int kind, int action, int code, float x, float y);
+  void record(const RecordedEvent& event);
   void flushRecording();
-  // Stops recording when the file cannot be written.
+  // Says so when the recording can no longer be written.
   void checkRecording(int result, const char* operation);
   // Delivers an event, writing it into the recording if there is one.
   void deliver(const EventKeyboard& keyboard);
   void deliver(const EventMouse& mouse);
+  void deliver(const EventText& text);
+  void deliver(const EventJoystick& joystick);
   void closeWindow();
   // Reads what the devices hold now: at start-up and when the window gets
   // the keyboard back.
   void readDevices();
   void forgetHeld();
+  void forgetJoystick(int joystick);
 
   // Indexed by the order in which held keys are reported.
   std::bitset<128> m_keys_down;
@@ -77,10 +96,13 @@ class InputManager : public Manager {
   // The pointer's last position in the window's pixels.
   int m_mouse_x;
   int m_mouse_y;
-  std::unique_ptr<Recording> m_p_record;
-  std::string m_record_file;
-  std::unique_ptr<Recording> m_p_replay;
-  std::size_t m_next_replayed;
+  // Left and right Shift, Control, Alt and System.
+  std::bitset<8> m_modifiers_down;
+  // Indexed by joystick, then button or axis; an axis's position as last
+  // reported.
+  std::bitset<JOYSTICK_COUNT * JOYSTICK_BUTTON_COUNT> m_joystick_buttons_down;
+  std::array<float, JOYSTICK_COUNT * JOYSTICK_AXIS_COUNT> m_axes;
+  RecordSession m_session;
 };
 
 }  // namespace ob

@@ -19,6 +19,7 @@ enum MouseAction : std::int32_t {
   MOUSE_CLICK,
   MOUSE_HELD,
   MOUSE_MOVE,
+  MOUSE_WHEEL,  ///< The wheel turned: EventMouse::getWheelDelta.
 };
 
 /// The mouse buttons the engine reports.

@@ -4,12 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "input/RecordedRun.h"
+#include "input/RecordingReader.h"
+#include "input/RecordingWriter.h"
+
 namespace ob {
 
 /// A game's run as a text file: the engine version, the game, the random
-/// seed it used, its settings, and every keyboard and mouse event delivered
-/// with the step it came in. Written while a game runs ("record"), read to
-/// run it again ("replay"). One line each, a keyword first:
+/// seed it used, its settings, and every input event delivered with the step
+/// it came in. Written while a game runs ("record"), read to run it again
+/// ("replay"). One line each, a keyword first:
 ///
 ///     orbane-recording 1
 ///     engine 4.25
@@ -17,33 +21,43 @@ namespace ob {
 ///     seed 1765800000
 ///     setting window_horizontal_chars 80
 ///     event 12 keyboard press 36
+///     event 13 keyboard press 0 shift control
 ///     event 14 mouse click 0 10.5 5.2
+///     event 15 mouse wheel -1 10.5 5.2 -1
+///     event 16 text 233
+///     event 17 gamepad 0 connected
+///     event 18 gamepad 0 press 3
+///     event 19 gamepad 0 axis x -57.5
 ///     event 20 close
 ///     end 1234
 ///
 /// Steps count every step of every game loop since start-up. Keyboard
-/// events give the action (press, release, held) and the key's number;
-/// mouse events the action (move, click, held), the button's number (-1 for
-/// none) and the position in view cells; close is the window closed. `end`
-/// gives the number of steps the run took; a recording without it (its game
-/// crashed or was killed) replays until the game ends by itself. Blank lines
-/// and lines starting with # are ignored.
+/// events give the action (press, release, held), the key's number and the
+/// modifier keys down (shift, control, alt, system), if any; mouse events
+/// the action (move, click, held, wheel), the button's number (-1 for none),
+/// the position in view cells and, for the wheel, its turn (positive away
+/// from the user); text is one typed character's Unicode code point; gamepad
+/// events the joystick, then connected, disconnected, a button's press,
+/// release or held, or an axis (x, y, z, r, u, v, povx, povy) and its
+/// position from -100 to 100; close is the window closed. `end` gives the
+/// number of steps the run took; a recording without it (its game crashed or
+/// was killed) replays until the game ends by itself. Blank lines and lines
+/// starting with # are ignored. Recordings of earlier versions of the format
+/// (keys without modifiers, no wheel, text or gamepad) read as they are.
+///
+/// This class reads and writes one (RecordingReader, RecordingWriter); a
+/// game's own record and replay are RecordSession's.
 class Recording {
  public:
   /// What an event line holds.
-  struct Event {
-    long step;         ///< The step it is delivered in.
-    int kind;          ///< KEYBOARD, MOUSE or CLOSE.
-    int action;        ///< The keyboard or mouse action.
-    int code;          ///< The key, or the mouse button.
-    float x;           ///< The mouse position in view cells.
-    float y;           ///< The mouse position in view cells.
-  };
-  static constexpr int KEYBOARD = 0;  ///< An event's kind: a key.
-  static constexpr int MOUSE = 1;     ///< An event's kind: the mouse.
-  static constexpr int CLOSE = 2;     ///< An event's kind: the window closed.
+  using Event = RecordedEvent;
+  static constexpr int KEYBOARD = RecordedEvent::KEYBOARD;  ///< An event's kind: a key.
+  static constexpr int MOUSE = RecordedEvent::MOUSE;        ///< An event's kind: the mouse.
+  static constexpr int CLOSE = RecordedEvent::CLOSE;        ///< An event's kind: the window closed.
+  static constexpr int TEXT = RecordedEvent::TEXT;          ///< An event's kind: a character typed.
+  static constexpr int JOYSTICK = RecordedEvent::JOYSTICK;  ///< An event's kind: a joystick.
   /// getEnd of a recording cut short.
-  static constexpr long NO_END = -1;
+  static constexpr long NO_END = RecordedRun::NO_END;
 
   Recording();
   ~Recording();
@@ -60,7 +74,7 @@ class Recording {
   /// The same for a recording's text.
   int parse(const std::string& text, const std::string& game,
             const std::vector<std::pair<std::string, std::string>>& settings);
-  /// Why load or create failed.
+  /// Why load, create or a write failed.
   std::string getError() const;
   /// The seed the recorded run used.
   int getSeed() const;
@@ -68,6 +82,8 @@ class Recording {
   long getEnd() const;
   /// The recorded events in order.
   const std::vector<Event>& getEvents() const;
+  /// The run read, whole.
+  [[nodiscard]] const RecordedRun& getRun() const;
 
   /// Starts a recording; 0, or -1 with the reason in getError.
   int create(const std::string& filename);
@@ -92,18 +108,13 @@ class Recording {
   static const std::vector<std::string>& shapingSettings();
 
  private:
-  int fail(long line, const std::string& reason);
-  int writeFailed(int error);
+  // The writer's result, its reason kept.
+  int written(int result);
 
+  RecordedRun m_run;
+  RecordingReader m_reader;
+  RecordingWriter m_writer;
   std::string m_error;
-  int m_seed;
-  long m_end;
-  std::vector<Event> m_events;
-  // The file being written, and what is written but not yet in it.
-  int m_fd;
-  std::string m_pending;
-  // Where the file ended at the last flush that reached it.
-  long m_flushed;
 };
 
 }  // namespace ob

@@ -16,6 +16,7 @@
 #include "XShot.h"
 #include "support/Engine.h"
 #include "support/Window.h"
+#include "support/XInput.h"
 
 namespace {
 
@@ -168,6 +169,35 @@ TEST(MazeExampleTest, HunterFindsItsWayToThePlayer) {
   EXPECT_EQ(run.close(), std::optional<int>(0)) << run.log();
   EXPECT_EQ(run.log().find("Error"), std::string::npos) << run.log();
   EXPECT_EQ(run.log().find("Warning"), std::string::npos) << run.log();
+}
+
+// A name typed on the title screen, then the wheel scrolling the roll: three
+// notches down, two back up.
+TEST(TypistExampleTest, NameTypedThenTheWheelScrolls) {
+  Example run("typist", {}, "ExampleTypist");
+  ASSERT_TRUE(run.showsWindow()) << run.log();
+  run.point();
+  Example::xdotool("type --delay 80 'Ada L'");
+  Example::xdotool("key BackSpace BackSpace");
+  Example::xdotool("key Return");
+  EXPECT_TRUE(obtest::waitFor([&] { return run.log().find("Typist: hello, Ada") != std::string::npos; }, 60, 100))
+      << run.log();
+  for (const char* button : {"5", "5", "5", "4", "4"}) {
+    Example::xdotool(std::string("click ") + button);
+    obtest::settle(100);
+  }
+  const std::vector<std::string> expected = {"wheel -1, top row 3", "wheel -1, top row 6", "wheel -1, top row 9",
+                                             "wheel +1, top row 6", "wheel +1, top row 3"};
+  EXPECT_TRUE(obtest::waitFor([&] { return run.log().find("top row 3\n", run.log().find("top row 6")) != std::string::npos; },
+                              60, 100))
+      << run.log();
+  std::size_t at = 0;
+  for (const std::string& line : expected) {
+    at = run.log().find("Typist: " + line, at);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << run.log();
+  }
+  EXPECT_EQ(run.close(), std::optional<int>(0)) << run.log();
+  EXPECT_EQ(run.log().find("Error"), std::string::npos) << run.log();
 }
 
 TEST(DuelExampleTest, HostAndGuest_EachSeesTheOther) {

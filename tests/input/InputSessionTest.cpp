@@ -3,7 +3,10 @@
 // step, two buttons held at once, the keyboard going to another window and
 // coming back, and the window closing under a held key.
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include "display/DisplayManager.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
+#include "events/EventText.h"
 #include "input/InputManager.h"
 #include "input/Key.h"
 #include "support/Probe.h"
@@ -26,11 +30,14 @@ namespace {
 // An event as a line: the step, then what it was.
 std::string describe(int step, const obtest::Received& seen) {
   static const char* const KEY_ACTIONS[] = {"press", "release", "held"};
-  static const char* const MOUSE_ACTIONS[] = {"click", "held", "move"};
+  static const char* const MOUSE_ACTIONS[] = {"click", "held", "move", "wheel"};
   std::string line = std::to_string(step) + " ";
   if (seen.type == ob::KEYBOARD_EVENT) {
     return line + ob::keyToString(static_cast<ob::Key>(seen.key)) + "(" + std::to_string(seen.key) + ") " +
            KEY_ACTIONS[seen.keyboard_action];
+  }
+  if (seen.type == ob::TEXT_EVENT) {
+    return line + "text " + seen.text;
   }
   return line + "mouse " + MOUSE_ACTIONS[seen.mouse_action] + " " + std::to_string(seen.mouse_button) + " " +
          seen.mouse_position.toString();
@@ -133,6 +140,78 @@ TEST_F(InputSessionTest, ScriptedSession_TheEventsOfTheRules) {
   };
   EXPECT_EQ(m_lines, expected);
   EXPECT_TRUE(ob::GameManager::getInstance().getGameOver());
+}
+
+// What a test reads of the text, wheel and modifier events a listener gets.
+struct Typed {
+  std::string text;
+  std::vector<float> wheel;
+  std::vector<std::string> keys;
+
+  void note(const ob::Event* p_event) {
+    if (const auto* p_text = dynamic_cast<const ob::EventText*>(p_event)) {
+      text += p_text->getText();
+    } else if (const auto* p_mouse = dynamic_cast<const ob::EventMouse*>(p_event)) {
+      if (p_mouse->getMouseAction() == ob::MOUSE_WHEEL) {
+        wheel.push_back(p_mouse->getWheelDelta());
+      }
+    } else if (const auto* p_key = dynamic_cast<const ob::EventKeyboard*>(p_event)) {
+      if (p_key->getKeyboardAction() == ob::KEY_PRESS && (p_key->getKey() == ob::KEY_A || p_key->getKey() == ob::KEY_B)) {
+        keys.push_back(ob::keyToString(static_cast<ob::Key>(p_key->getKey())) + (p_key->isShift() ? " shift" : "") +
+                       (p_key->isControl() ? " control" : "") + (p_key->isAlt() ? " alt" : ""));
+      }
+    }
+  }
+};
+
+// The session recorded as it is played.
+class RecordedInputSessionTest : public InputSessionTest {
+ protected:
+  std::string config() const override { return obtest::windowConfig("record:" + obtest::tempPath("typed.txt")); }
+};
+
+// Typed text with accents, three wheel turns up and two down, and letters
+// typed with Shift and with Control: as a player's real keyboard and mouse
+// send them, and as the recording of that run plays them again.
+TEST_F(RecordedInputSessionTest, TextWheelAndModifiers_AsRealInputSendsThemAndTheirReplay) {
+  ASSERT_EQ(m_p_listener->registerInterest(ob::TEXT_EVENT), 0);
+  Typed live;
+  m_p_listener->on_event = [&live](obtest::Probe&, const ob::Event* p_event) { live.note(p_event); };
+  // xdotool types a character missing from the keymap by mapping it onto a
+  // spare key for a moment: the window's events are read while it types, as
+  // a game's loop would, or the moment has passed.
+  std::atomic<bool> typed = false;
+  std::thread typist([&typed] {
+    obtest::xdotool("type --delay 60 'Zo\xc3\xab J\xc3\xa9r\xc3\xb4me'");
+    typed = true;
+  });
+  while (!typed) {
+    ob::InputManager::getInstance().getInput();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  typist.join();
+  step("");
+  step("click 4 click 4 click 4");
+  step("click 5 click 5");
+  step("key shift+a");
+  step("key ctrl+b");
+  step("key a");
+  EXPECT_EQ(live.text, "Zo\xc3\xab J\xc3\xa9r\xc3\xb4me" "A" "a");
+  EXPECT_EQ(live.wheel, (std::vector<float>{1, 1, 1, -1, -1}));
+  EXPECT_EQ(live.keys, (std::vector<std::string>{"A shift", "B control", "A"}));
+
+  obtest::stopEngine();
+  ASSERT_EQ(obtest::startEngine("headless:true,real_time:false,replay:" + obtest::tempPath("typed.txt")), 0);
+  Typed replayed;
+  auto* p_replayed = new obtest::Probe("Replayed");
+  for (const std::string& type : {ob::KEYBOARD_EVENT, ob::MOUSE_EVENT, ob::TEXT_EVENT}) {
+    p_replayed->registerInterest(type);
+  }
+  p_replayed->on_event = [&replayed](obtest::Probe&, const ob::Event* p_event) { replayed.note(p_event); };
+  ob::GameManager::getInstance().run();
+  EXPECT_EQ(replayed.text, live.text);
+  EXPECT_EQ(replayed.wheel, live.wheel);
+  EXPECT_EQ(replayed.keys, live.keys);
 }
 
 }  // namespace

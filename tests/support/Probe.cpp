@@ -1,11 +1,13 @@
 #include "support/Probe.h"
 
 #include "events/EventCollision.h"
+#include "events/EventJoystick.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
 #include "events/EventNetwork.h"
 #include "events/EventPath.h"
 #include "events/EventStep.h"
+#include "events/EventText.h"
 
 namespace obtest {
 
@@ -33,11 +35,23 @@ int Probe::eventHandler(const ob::Event* p_event) {
   if (const auto* p_key = dynamic_cast<const ob::EventKeyboard*>(p_event)) {
     seen.key = p_key->getKey();
     seen.keyboard_action = p_key->getKeyboardAction();
+    seen.modifiers = p_key->getModifiers();
   }
   if (const auto* p_mouse = dynamic_cast<const ob::EventMouse*>(p_event)) {
     seen.mouse_action = p_mouse->getMouseAction();
     seen.mouse_button = p_mouse->getMouseButton();
     seen.mouse_position = p_mouse->getMousePosition();
+    seen.wheel_delta = p_mouse->getWheelDelta();
+  }
+  if (const auto* p_text = dynamic_cast<const ob::EventText*>(p_event)) {
+    seen.text = p_text->getText();
+  }
+  if (const auto* p_joystick = dynamic_cast<const ob::EventJoystick*>(p_event)) {
+    seen.joystick = p_joystick->getJoystick();
+    seen.joystick_action = p_joystick->getJoystickAction();
+    seen.joystick_button = p_joystick->getButton();
+    seen.joystick_axis = p_joystick->getAxis();
+    seen.joystick_position = p_joystick->getPosition();
   }
   if (const auto* p_collision = dynamic_cast<const ob::EventCollision*>(p_event)) {
     seen.p_obj1 = p_collision->getObject1();

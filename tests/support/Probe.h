@@ -15,8 +15,13 @@ struct Received {
   std::string type;
   int step = -1;
   int key = -1, keyboard_action = -1;
+  int modifiers = 0;
   int mouse_action = -1, mouse_button = -1;
   ob::Vector mouse_position;
+  float wheel_delta = 0;
+  std::string text;
+  int joystick = -1, joystick_action = -1, joystick_button = -1, joystick_axis = -1;
+  float joystick_position = 0;
   ob::Object* p_obj1 = nullptr;
   ob::Object* p_obj2 = nullptr;
   int result = -1;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "input/RecordedRun.h"
+#include "input/RecordingReader.h"
+#include "input/RecordingWriter.h"
+
+namespace ob {
+
+/// A run's record and replay, in one place. The input manager opens it from
+/// the configuration (`replay`, `record`) when it starts and closes it when
+/// it stops; the game manager asks it for the seed the run uses and the path
+/// search's budget; while replaying, it gives the events due at each step,
+/// which the input manager delivers; and the input manager hands it every
+/// event it delivers, to be recorded.
+class RecordSession {
+ public:
+  using Settings = RecordingReader::Settings;
+
+  /// Reads the recording to replay; 0, or -1 with the reason in getError.
+  int openReplay(const std::string& filename, const std::string& game, const Settings& shaping);
+  /// Starts the file to record into; 0, or -1 with the reason in getError.
+  int openRecord(const std::string& filename);
+  /// Ends both without another line written; a recording being written is
+  /// left as far as it was flushed.
+  void close();
+
+  [[nodiscard]] bool isReplaying() const;
+  [[nodiscard]] bool isRecording() const;
+  [[nodiscard]] std::string getReplayFile() const;
+  [[nodiscard]] std::string getRecordFile() const;
+  /// Why the last call that failed did.
+  [[nodiscard]] std::string getError() const;
+
+  /// The seed the run uses: the recorded one while replaying, otherwise the
+  /// configured one (-1 leaves the generator unseeded, 0 asks for the
+  /// clock's, which is given then).
+  [[nodiscard]] int seed(int configured) const;
+  /// Path-search expansions per step: a fixed count while the run is
+  /// recorded or replayed, so the same run finds the same paths; 0 (the
+  /// time left in each frame) otherwise.
+  [[nodiscard]] int pathExpansionsPerStep() const;
+
+  /// The recording's first lines, with the seed the run uses. This and the
+  /// calls below return 0, or -1 when the file cannot be written: recording
+  /// stops then, with the reason in getError.
+  int startRecording(const std::string& game, int seed, const Settings& settings);
+  /// One delivered event.
+  int record(const RecordedEvent& event);
+  /// What was recorded, on disk.
+  int flush();
+  /// The end line, and the file closed.
+  int finish(long steps);
+
+  /// The next replayed event due at this step, or nullptr once there is
+  /// none; events of earlier steps not delivered then are skipped.
+  const RecordedEvent* nextDue(long step);
+  /// Whether the replayed run ends with this step.
+  [[nodiscard]] bool endsWith(long step) const;
+  /// Whether the replayed run says where it ended.
+  [[nodiscard]] bool hasEnd() const;
+
+ private:
+  int stopRecording(int result);
+
+  std::string m_replay_file;
+  std::string m_record_file;
+  bool m_replaying = false;
+  RecordedRun m_run;
+  std::size_t m_next = 0;
+  RecordingReader m_reader;
+  RecordingWriter m_writer;
+  std::string m_error;
+};
+
+}  // namespace ob
