@@ -5,6 +5,7 @@
 // draw. Run on a virtual display.
 #include <SFML/Graphics.hpp>
 #include <algorithm>
+#include <cstddef>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -131,6 +132,218 @@ FullScreen fullScreen(int columns, int rows) {
   return {median(engine_frames), median(bare_frames)};
 }
 
+// A game's frame, as the fishing game draws one: layers by altitude (the
+// waterline and seaweed, fish and tin cans swimming, the hook, the boat and
+// two view objects), most cells over nothing, some over others' ink.
+struct Cell {
+  float x, y;
+  char ch;
+  ob::Color color;
+};
+using Layer = std::vector<Cell>;
+
+std::vector<Layer> gameFrame(int frame) {
+  std::vector<Layer> layers(5);
+  const auto text = [](Layer& layer, float x, float y, const std::string& s, ob::Color color) {
+    for (std::size_t i = 0; i < s.size(); i++) {
+      layer.push_back({x + static_cast<float>(i), y, s[i], color});
+    }
+  };
+  text(layers[0], 0, 3, std::string(80, '='), ob::BLUE);
+  for (int plant = 0; plant < 7; plant++) {
+    const float x = static_cast<float>(10 + plant * 9);
+    text(layers[1], x, 21, ") ( )", ob::GREEN);
+    text(layers[1], x, 22, "( ) (", ob::GREEN);
+    text(layers[1], x, 23, ") ( )", ob::GREEN);
+  }
+  // Fish and cans move a little every frame: these are the cells that change.
+  for (int fish = 0; fish < 6; fish++) {
+    const float x = static_cast<float>((fish * 13 + frame / 2) % 90) - 8.0f + 0.4f * static_cast<float>(frame % 2);
+    text(layers[2], x, static_cast<float>(6 + fish * 2), "><(((('>", ob::YELLOW);
+  }
+  for (int can = 0; can < 3; can++) {
+    const float x = static_cast<float>((can * 29 + frame / 3) % 90) - 5.0f;
+    const float y = static_cast<float>(8 + can * 4);
+    text(layers[2], x, y, " ___ ", ob::RED);
+    text(layers[2], x, y + 1, "|tin|", ob::RED);
+    text(layers[2], x, y + 2, "|___|", ob::RED);
+  }
+  text(layers[3], 40, 4, "|", ob::WHITE);
+  text(layers[3], 40, 5, "J", ob::WHITE);
+  text(layers[4], 35, 0, "   |\", ob::WHITE);
+  text(layers[4], 35, 1, "___|_\____", ob::WHITE);
+  text(layers[4], 35, 2, "\________/", ob::WHITE);
+  for (const float x : {2.0f, 66.0f}) {
+    text(layers[4], x, 0, "----------", ob::MAGENTA);
+    text(layers[4], x, 1, "| Points 5 |", ob::MAGENTA);
+    text(layers[4], x, 2, "----------", ob::MAGENTA);
+  }
+  return layers;
+}
+
+std::size_t cellCount(const std::vector<Layer>& layers) {
+  std::size_t count = 0;
+  for (const Layer& layer : layers) {
+    count += layer.size();
+  }
+  return count;
+}
+
+// The reference: the frame's vertices built beforehand, leaving out every
+// background whose rectangle meets no glyph of an earlier layer, then one
+// draw call. Built with plain rectangle tests, outside the timing.
+class BareGameFrame {
+ public:
+  explicit BareGameFrame(sf::RenderWindow& window) : m_window(window), m_font(ORBANE_BENCH_FONT) {}
+
+  void build(const std::vector<Layer>& layers) {
+    const ob::DisplayManager& display = ob::DisplayManager::getInstance();
+    const float width = ob::cellWidth();
+    const float height = ob::cellHeight();
+    const unsigned size = display.getCharacterSize();
+    m_size = size;
+    m_vertices.clear();
+    std::vector<sf::FloatRect> ink;
+    for (const Layer& layer : layers) {
+      // The layer's own glyph rectangles: later in the same array than its
+      // backgrounds, as the engine draws them.
+      std::vector<sf::FloatRect> layer_ink;
+      std::vector<sf::Vertex> glyphs;
+      for (const Cell& cell : layer) {
+        const float px = cell.x * width;
+        const float py = cell.y * height;
+        const sf::FloatRect background({px - width / 10.0f, py + height / 5.0f}, {width, height});
+        bool covers = false;
+        for (const sf::FloatRect& earlier : ink) {
+          covers = covers || (background.position.x <= earlier.position.x + earlier.size.x &&
+                              earlier.position.x <= background.position.x + background.size.x &&
+                              background.position.y <= earlier.position.y + earlier.size.y &&
+                              earlier.position.y <= background.position.y + background.size.y);
+        }
+        if (covers) {
+          quad(m_vertices, background.position, background.size, sf::Color::Black, {1, 1}, {1, 1});
+        }
+        if (cell.ch == ' ') {
+          continue;
+        }
+        const sf::Glyph& glyph = m_font.getGlyph(static_cast<char32_t>(cell.ch), size, true);
+        const sf::FloatRect& b = glyph.bounds;
+        const sf::IntRect& t = glyph.textureRect;
+        const sf::Vector2f at(px + b.position.x - 1, py + (static_cast<float>(size) + (b.position.y - 1)));
+        const sf::Vector2f extent(b.size.x + 2, b.size.y + 2);
+        quad(glyphs, at, extent, ob::colorToSFML(cell.color),
+             {static_cast<float>(t.position.x) - 1, static_cast<float>(t.position.y) - 1},
+             {static_cast<float>(t.position.x + t.size.x) + 1, static_cast<float>(t.position.y + t.size.y) + 1});
+        layer_ink.emplace_back(at, extent);
+      }
+      m_vertices.insert(m_vertices.end(), glyphs.begin(), glyphs.end());
+      ink.insert(ink.end(), layer_ink.begin(), layer_ink.end());
+    }
+  }
+
+  void draw() {
+    sf::RenderStates states;
+    states.texture = &m_font.getTexture(m_size);
+    states.coordinateType = sf::CoordinateType::Pixels;
+    m_window.draw(m_vertices.data(), m_vertices.size(), sf::PrimitiveType::Triangles, states);
+  }
+
+  void present() {
+    draw();
+    m_window.display();
+    m_window.clear();
+  }
+
+ private:
+  static void quad(std::vector<sf::Vertex>& vertices, sf::Vector2f at, sf::Vector2f size, sf::Color color,
+                   sf::Vector2f uv0, sf::Vector2f uv1) {
+    const sf::Vector2f far(at.x + size.x, at.y + size.y);
+    vertices.push_back({at, color, uv0});
+    vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
+    vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
+    vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
+    vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
+    vertices.push_back({far, color, uv1});
+  }
+
+  sf::RenderWindow& m_window;
+  sf::Font m_font;
+  unsigned m_size = 0;
+  std::vector<sf::Vertex> m_vertices;
+};
+
+void engineGameFrame(const std::vector<Layer>& layers) {
+  ob::DisplayManager& display = ob::DisplayManager::getInstance();
+  for (const Layer& layer : layers) {
+    for (const Cell& cell : layer) {
+      display.drawCharacter(ob::Vector(cell.x, cell.y), cell.ch, cell.color);
+    }
+    display.endLayer();
+  }
+}
+
+// Seconds per game frame, engine and reference, alternating; whether the
+// two drew the same pixels.
+double gameFrames() {
+  const std::string config = "networking:false,font_file:" ORBANE_BENCH_FONT
+                             ",window_horizontal_pixels:1024,window_vertical_pixels:768,font_scale:1.3";
+  if (obbench::startEngine(config) != 0) {
+    return -1;
+  }
+  ob::DisplayManager& display = ob::DisplayManager::getInstance();
+  sf::RenderWindow& window = *display.getRenderWindow();
+  BareGameFrame bare(window);
+  const auto capture = [&window] {
+    sf::Texture texture(window.getSize());
+    texture.update(window);
+    return texture.copyToImage();
+  };
+  // Same pixels, frame by frame, before any timing.
+  bool identical = true;
+  for (int frame = 0; frame < 12; frame++) {
+    const std::vector<Layer> layers = gameFrame(frame * 7);
+    display.presentFrame();
+    engineGameFrame(layers);
+    display.flush();
+    const sf::Image engine = capture();
+    window.clear();
+    bare.build(layers);
+    bare.draw();
+    const sf::Image reference = capture();
+    identical = identical && engine.getSize() == reference.getSize() &&
+                std::equal(engine.getPixelsPtr(), engine.getPixelsPtr() + engine.getSize().x * engine.getSize().y * 4,
+                           reference.getPixelsPtr());
+  }
+  std::vector<double> engine_frames;
+  std::vector<double> bare_frames;
+  display.presentFrame();
+  for (int frame = 0; frame < 360; frame++) {
+    const std::vector<Layer> layers = gameFrame(frame);
+    Clock::time_point start = Clock::now();
+    engineGameFrame(layers);
+    display.presentFrame();
+    const double engine_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    bare.build(layers);
+    start = Clock::now();
+    bare.present();
+    const double bare_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (frame >= 60) {
+      engine_frames.push_back(engine_seconds);
+      bare_frames.push_back(bare_seconds);
+    }
+  }
+  ob::GameManager::getInstance().shutDown();
+  std::printf("A game's frame (%zu cells in 5 layers, 1024 x 768 window, median of 300 frames each)\n",
+              cellCount(gameFrame(0)));
+  std::printf("  engine: %.3f ms per frame\n", median(engine_frames) * 1e3);
+  std::printf("  reference, prebuilt, without the backgrounds over nothing: %.3f ms per frame\n",
+              median(bare_frames) * 1e3);
+  std::printf("  engine / reference: %.2fx (goal: 1.1x at most); identical pixels: %s\n",
+              median(engine_frames) / median(bare_frames), identical ? "yes" : "NO");
+  std::fflush(stdout);
+  return median(engine_frames) / median(bare_frames);
+}
+
 // Seconds per draw of an object showing a 10 x 4 animated sprite.
 double animationDraw() {
   if (obbench::startEngine("networking:false,font_file:" ORBANE_BENCH_FONT) != 0) {
@@ -190,6 +403,7 @@ void report(int columns, int rows) {
 }  // namespace
 
 int main() {
+  obbench::inChild(gameFrames);
   report(80, 24);
   report(160, 60);
   const double animation = obbench::inChild(animationDraw);

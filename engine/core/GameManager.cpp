@@ -266,7 +266,10 @@ void GameManager::run() {
     onEvent(&step);
     lap(rest_us);
 
-    DisplayManager::getInstance().presentFrame();
+    // The first frame was shown as soon as it was drawn.
+    if (m_step_count != 1) {
+      DisplayManager::getInstance().presentFrame();
+    }
     lap(draw_us);
     InputManager::getInstance().getInput();
     lap(input_us);
@@ -278,6 +281,11 @@ void GameManager::run() {
     world_manager.draw();
     if (p_stats != nullptr && m_p_stats.get() == p_stats) {
       p_stats->draw(world_manager.getSceneGraph().activeObjects().getCount(), m_cant_keep_up);
+    }
+    // Shown at once, not a frame's sleep later: a game appears as soon as
+    // it has something to show.
+    if (m_step_count == 0) {
+      DisplayManager::getInstance().presentFrame();
     }
     lap(draw_us);
 

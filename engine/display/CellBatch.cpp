@@ -4,6 +4,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/String.hpp>
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
@@ -73,6 +74,65 @@ struct CellBatch::State {
   std::unordered_map<std::uint64_t, std::uint32_t> other_slots;
   std::uint32_t layer = 1;
 
+  // Cells where this frame's window holds more than its background: the ink
+  // of earlier layers, stamped with the frame. A background over none of
+  // them changes no pixel and is left out. Until the frame is known to have
+  // started clean, and once anything else may have drawn on the window, all
+  // of it counts.
+  std::vector<std::uint32_t> inked;
+  std::uint32_t frame = 1;
+  bool all_inked = true;
+
+  // The range of cells a box of pixels touches, clamped to the grid; false
+  // when it touches none.
+  bool cellsOf(float left, float top, float right, float bottom, int& x0, int& y0, int& x1, int& y1) const {
+    x0 = std::max(0, static_cast<int>(std::floor(left / cell_width)));
+    y0 = std::max(0, static_cast<int>(std::floor(top / cell_height)));
+    x1 = std::min(columns - 1, static_cast<int>(std::floor(right / cell_width)));
+    y1 = std::min(rows - 1, static_cast<int>(std::floor(bottom / cell_height)));
+    return x0 <= x1 && y0 <= y1 && std::isfinite(left) && std::isfinite(right) && std::isfinite(top) &&
+           std::isfinite(bottom);
+  }
+
+  bool coversInk(float left, float top, float right, float bottom) const {
+    if (all_inked) {
+      return true;
+    }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!cellsOf(left, top, right, bottom, x0, y0, x1, y1)) {
+      return false;
+    }
+    for (int y = y0; y <= y1; y++) {
+      const std::uint32_t* p_row = inked.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
+      for (int x = x0; x <= x1; x++) {
+        if (p_row[x] == frame) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  void ink(const sf::Vertex* p_quad) {
+    float left = p_quad[0].position.x, right = left, top = p_quad[0].position.y, bottom = top;
+    for (std::size_t i = 1; i < QUAD; i++) {
+      left = std::min(left, p_quad[i].position.x);
+      right = std::max(right, p_quad[i].position.x);
+      top = std::min(top, p_quad[i].position.y);
+      bottom = std::max(bottom, p_quad[i].position.y);
+    }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!cellsOf(left, top, right, bottom, x0, y0, x1, y1)) {
+      return;
+    }
+    for (int y = y0; y <= y1; y++) {
+      std::uint32_t* p_row = inked.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
+      for (int x = x0; x <= x1; x++) {
+        p_row[x] = frame;
+      }
+    }
+  }
+
   // The glyphs of the character size in use, looked up once each.
   std::array<sf::Glyph, 256> glyphs{};
   std::bitset<256> known;
@@ -123,6 +183,9 @@ void CellBatch::reset(const sf::Font* p_font, unsigned character_size, Color bac
   s.slot.assign(cells, NO_GLYPH);
   s.slot_layer.assign(cells, 0);
   s.layer = 1;
+  s.inked.assign(cells, 0);
+  s.frame = 1;
+  s.all_inked = true;
   s.known.reset();
   clear();
 }
@@ -142,6 +205,20 @@ void CellBatch::addCell(const Vector& cell, const Vector& pixel_position, char c
   }
   appendQuad(s.vertices, background, {0.0f, 0.0f}, {s.cell_width, s.cell_height}, s.background, {1.0f, 1.0f},
              {1.0f, 1.0f});
+  // Over nothing but background, a background changes nothing: left out.
+  if (!s.all_inked) {
+    const sf::Vertex* p_quad = s.vertices.data() + s.vertices.size() - QUAD;
+    float left = p_quad[0].position.x, right = left, top = p_quad[0].position.y, bottom = top;
+    for (std::size_t i = 1; i < QUAD; i++) {
+      left = std::min(left, p_quad[i].position.x);
+      right = std::max(right, p_quad[i].position.x);
+      top = std::min(top, p_quad[i].position.y);
+      bottom = std::max(bottom, p_quad[i].position.y);
+    }
+    if (!s.coversInk(left, top, right, bottom)) {
+      s.vertices.resize(s.vertices.size() - QUAD);
+    }
+  }
 
   // This cell's background covers whatever glyph stood here before.
   std::uint32_t& slot = s.slotAt(cell);
@@ -179,6 +256,9 @@ void CellBatch::endLayer() {
     if (!s.replaced[i]) {
       const auto first = s.layer_glyphs.begin() + static_cast<std::ptrdiff_t>(i * QUAD);
       s.vertices.insert(s.vertices.end(), first, first + QUAD);
+      if (!s.all_inked) {
+        s.ink(&*first);
+      }
     }
   }
   s.layer_glyphs.clear();
@@ -194,6 +274,7 @@ void CellBatch::drawOn(sf::RenderTarget& target) {
   State& s = *m_p_state;
   if (s.vertices.empty() || s.p_font == nullptr) {
     s.vertices.clear();
+    s.all_inked = true;
     return;
   }
   sf::RenderStates states;
@@ -201,6 +282,14 @@ void CellBatch::drawOn(sf::RenderTarget& target) {
   states.coordinateType = sf::CoordinateType::Pixels;
   target.draw(s.vertices.data(), s.vertices.size(), sf::PrimitiveType::Triangles, states);
   s.vertices.clear();
+  // Shapes and whatever else draws on the window may come next.
+  s.all_inked = true;
+}
+
+void CellBatch::startFrame() {
+  State& s = *m_p_state;
+  s.frame++;
+  s.all_inked = false;
 }
 
 void CellBatch::clear() {

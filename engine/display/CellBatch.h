@@ -23,7 +23,7 @@ namespace ob {
 /// every glyph, so no glyph loses ink to a neighbour's background, and a cell
 /// drawn again at the same place replaces the earlier one, as a cell drawn
 /// over always did. A later layer's backgrounds hide what earlier layers
-/// drew under them.
+/// drew under them; a background with nothing under it is left out.
 class CellBatch {
  public:
   CellBatch();
@@ -47,8 +47,14 @@ class CellBatch {
   void endLayer();
 
   /// Draws everything added since the last draw onto the target, in one
-  /// call, and starts an empty frame.
+  /// call. What is drawn on the target after it is not known here: every
+  /// background is drawn from then on, until the next frame starts.
   void drawOn(sf::RenderTarget& target);
+
+  /// The target was just cleared to the background colour: a background
+  /// that would cover nothing but background is left out from now on, which
+  /// draws the same pixels with less work.
+  void startFrame();
 
   /// Forgets what was added and not drawn.
   void clear();

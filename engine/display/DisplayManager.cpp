@@ -329,6 +329,7 @@ int DisplayManager::presentFrame() {
   m_p_window->display();
   fitToWindow();
   m_p_window->clear(colorToSFML(m_window_background_color));
+  m_p_batch->startFrame();
   return 0;
 }
 

@@ -73,6 +73,7 @@ Object::Object()
       m_p_path_find(nullptr),
       m_follow_path(false),
       m_avoid_collisions(false),
+      m_drawn_when_headless(false),
       m_in_world(false) {
   m_shape.setType(UNDEFINED_SHAPE);
   if (WorldManager::getInstance().insertObject(this) == -1) {
@@ -94,6 +95,10 @@ Object::~Object() {
 }
 
 void Object::markModified(ObjectAttribute attribute) { m_modified |= attributeBit(attribute); }
+
+void Object::setDrawnWhenHeadless(bool drawn) { m_drawn_when_headless = drawn; }
+
+bool Object::isDrawnWhenHeadless() const { return m_drawn_when_headless; }
 
 void Object::setType(const std::string& type) {
   WorldManager::getInstance().getSceneGraph().updateType(this, type);

@@ -106,7 +106,14 @@ class Object {
   /// Plays this animation; the box follows its sprite unless told not to.
   virtual void setAnimation(const Animation& animation, bool update_box = true);
   /// Draws the sprite and the shape; called by the world once per frame.
+  /// A headless run draws nothing: the world calls no object's draw then,
+  /// unless the object asks for it (setDrawnWhenHeadless).
   virtual int draw();
+  /// Whether the world calls draw in a headless run too: for an object whose
+  /// draw does more than draw (keeps a rule, moves something), so a headless
+  /// replay plays it as a windowed run does. False by default.
+  void setDrawnWhenHeadless(bool drawn);
+  [[nodiscard]] bool isDrawnWhenHeadless() const;
   /// Writes a record: the attributes in `attr`, or with 0 those modified
   /// since the last record (whose marks it clears). 0, or -1 when the stream fails.
   virtual int serialize(std::iostream& stream, std::uint32_t attr = 0);
@@ -231,6 +238,7 @@ class Object {
   Path m_path;
   bool m_follow_path;
   bool m_avoid_collisions;
+  bool m_drawn_when_headless;
   /// Set while the world manager holds the object; an object taken out of the
   /// world (or never let in) has nothing to leave when it is destroyed.
   bool m_in_world;

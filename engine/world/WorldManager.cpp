@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Config.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
 #include "events/EventCollision.h"
@@ -143,10 +144,15 @@ void WorldManager::update() {
 }
 
 void WorldManager::draw() {
+  // Nothing is shown: only objects that asked to be drawn anyway are.
+  const bool headless = Config::getInstance().getHeadless();
   for (int altitude = 0; altitude <= MAX_ALTITUDE; altitude++) {
     const ObjectList visible = m_scene_graph.visibleObjects(altitude);
     for (ObjectListIterator it(&visible); !it.isDone(); it.next()) {
       Object* p_o = it.currentObject();
+      if (headless && !p_o->isDrawnWhenHeadless()) {
+        continue;
+      }
       // View objects stand in view coordinates: they are always on screen.
       if (boxIntersectsBox(getWorldBox(p_o), m_view) || p_o->isFixedToView()) {
         p_o->draw();

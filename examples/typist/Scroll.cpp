@@ -52,8 +52,10 @@ int Scroll::draw() {
   const int first = static_cast<int>(view.getCorner().getY());
   const int rows = static_cast<int>(ob::WorldManager::getInstance().getBoundary().getVertical());
   for (int row = first; row < first + static_cast<int>(view.getVertical()) && row < rows; row++) {
-    display.drawText(ob::Vector(2, static_cast<float>(row)), "Line " + std::to_string(row + 1) + " of the scroll",
-                     ob::ALIGN_LEFT, row % 10 == 0 ? ob::YELLOW : ob::WHITE);
+    const std::string line = row == 0 ? "Hello, " + m_name + "! The wheel scrolls; Q quits."
+                                      : "Line " + std::to_string(row + 1) + " of the scroll";
+    display.drawText(ob::Vector(2, static_cast<float>(row)), line, ob::ALIGN_LEFT,
+                     row % 10 == 0 ? ob::YELLOW : ob::WHITE);
   }
   return 0;
 }

@@ -191,6 +191,36 @@ TEST_F(BatchTest, Scene_SamePixelsAsCellByCell) {
   EXPECT_GT(obtest::countPixels(batched, sf::Color::Black, sf::IntRect({0, 0}, {800, 600})), 10);
 }
 
+// Layers as a game's altitudes draw them, some cells over others' ink and
+// most over nothing: the backgrounds with nothing under them are left out.
+void layeredScene(Painter& paint) {
+  for (int row = 2; row < 22; row += 2) {
+    paint.text(Vector(10, static_cast<float>(row)), "seaweed ((()))", ob::ALIGN_LEFT, ob::GREEN);
+  }
+  paint.endLayer();
+  for (int row = 1; row < 22; row += 3) {
+    paint.text(Vector(static_cast<float>(5 + row), static_cast<float>(row)), "><(((('>", ob::ALIGN_LEFT, ob::YELLOW);
+    paint.frame(Vector(50, static_cast<float>(row) + 0.5f), ob::Frame(5, 2, " ___ |tin|"), ob::RED, ' ');
+  }
+  paint.endLayer();
+  paint.text(Vector(12, 6), "    ", ob::ALIGN_LEFT, ob::WHITE);
+  paint.text(Vector(0, 0), "| Points 5 |", ob::ALIGN_LEFT, ob::MAGENTA);
+  paint.endLayer();
+}
+
+// A frame started by presentFrame (the window cleared to its background):
+// what the engine leaves out changes not a pixel.
+TEST_F(BatchTest, FrameAfterPresent_SamePixelsAsCellByCell) {
+  EnginePainter engine;
+  ReferencePainter reference(sf::Color::Blue);
+  display().presentFrame();
+  layeredScene(engine);
+  const sf::Image batched = obtest::captureWindow();
+  const sf::Image cell_by_cell = obtest::render([&] { layeredScene(reference); }, sf::Color::Blue);
+  EXPECT_EQ(differingPixels(batched, cell_by_cell), 0);
+  EXPECT_GT(obtest::countPixels(batched, sf::Color::Yellow, sf::IntRect({0, 0}, {800, 600})), 100);
+}
+
 TEST_F(BatchTest, ShapeBetweenGlyphs_CoversTheFirstAndIsCoveredByTheSecond) {
   EnginePainter engine;
   const sf::Image image = obtest::render([&] {

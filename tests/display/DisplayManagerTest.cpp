@@ -1,13 +1,17 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
+#include "events/EventStep.h"
+#include "support/Probe.h"
 #include "support/Window.h"
 #include "world/WorldManager.h"
 
@@ -123,6 +127,46 @@ INSTANTIATE_TEST_SUITE_P(
                       AlignCase{"Right", "ABCDE", ob::ALIGN_RIGHT, 35},
                       AlignCase{"Left", "ABCDE", ob::ALIGN_LEFT, 40}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Steps of a second, so every step sleeps (the sleep is the test's own).
+class LongFrameTest : public obtest::WindowTest {
+ protected:
+  std::string config() const override { return obtest::windowConfig("frame_time:1000"); }
+};
+
+// The game loop shows its first frame as soon as it is drawn, before the
+// first step's sleep; after that, each frame at the start of the next step.
+TEST_F(LongFrameTest, GameLoop_FirstFrameShownBeforeTheFirstSleep) {
+  static std::string shot;
+  static std::vector<bool> shown_before_sleep;
+  shot = obtest::tempPath("first.png");
+  shown_before_sleep.clear();
+  ob::GameManager::getInstance().setSleepFunction([](int) {
+    shown_before_sleep.push_back(std::filesystem::exists(shot));
+    std::filesystem::remove(shot);
+  });
+  // Asks for a screenshot while drawing in steps 0 and 2: it is saved when
+  // that frame is shown.
+  class Painter : public ob::Object {
+   public:
+    int draw() override {
+      const int step = ob::GameManager::getInstance().getStepCount();
+      if (step == 0 || step == 2) {
+        EXPECT_EQ(ob::DisplayManager::getInstance().saveScreenshot(shot), 0);
+        std::filesystem::remove(shot);
+      }
+      if (step == 3) {
+        ob::GameManager::getInstance().setGameOver();
+      }
+      return ob::Object::draw();
+    }
+  };
+  new Painter;
+  ob::GameManager::getInstance().run();
+  ob::GameManager::getInstance().setSleepFunction(nullptr);
+  // Step 0's frame before step 0's sleep; step 2's only at step 3's start.
+  EXPECT_EQ(shown_before_sleep, (std::vector<bool>{true, false, false, true}));
+}
 
 TEST_F(DisplayTest, DrawText_EmptyStringDrawsNothing) {
   const sf::Image image = render([] { EXPECT_EQ(display().drawText(Vector(40, 10), "", ob::ALIGN_CENTER, ob::RED), 0); });

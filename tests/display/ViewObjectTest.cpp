@@ -115,6 +115,8 @@ TEST_F(ViewObjectTest, Text_ByBorderAndValue) {
 
 class CountingView : public ob::ViewObject {
  public:
+  // Counted in these headless tests too.
+  CountingView() { setDrawnWhenHeadless(true); }
   int draw() override {
     draws++;
     return ViewObject::draw();

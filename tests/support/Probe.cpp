@@ -16,7 +16,11 @@ std::vector<Received>& journal() {
   return events;
 }
 
-Probe::Probe(const std::string& type) { setType(type); }
+// A probe counts its draws, so it asks to be drawn in headless runs too.
+Probe::Probe(const std::string& type) {
+  setType(type);
+  setDrawnWhenHeadless(true);
+}
 
 Probe::~Probe() {
   Received end;

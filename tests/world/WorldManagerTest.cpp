@@ -116,6 +116,23 @@ TEST_F(WorldManagerTest, Draw_ByAltitudeThenOrderOfEntry_OnlyInsideTheView) {
   EXPECT_EQ(drawn, (std::vector<int>{low_first.getId(), low_second.getId(), high.getId()}));
 }
 
+// Headless, nothing is shown: the world calls only the draw of objects that
+// ask for it; in a window, every object's.
+TEST_F(WorldManagerTest, Headless_DrawsOnlyObjectsThatAskToBe) {
+  class Counted : public ob::Object {
+   public:
+    int draw() override { return ++draws; }
+    int draws = 0;
+  };
+  Counted plain;
+  Counted asking;
+  asking.setDrawnWhenHeadless(true);
+  EXPECT_FALSE(plain.isDrawnWhenHeadless());
+  world().draw();
+  EXPECT_EQ(plain.draws, 0);
+  EXPECT_EQ(asking.draws, 1);
+}
+
 TEST_F(WorldManagerTest, Draw_InvisibleAndInactiveObjectsSkipped) {
   Probe sleeper;
   sleeper.setActive(false);

@@ -1,0 +1,64 @@
+// The cell batch's own bookkeeping: which backgrounds a frame leaves out.
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include <gtest/gtest.h>
+
+#include "display/CellBatch.h"
+#include "support/Window.h"
+
+namespace {
+
+using ob::Vector;
+
+class CellBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(font.openFromFile(obtest::testFont()));
+    batch.reset(&font, 20, ob::BLACK, 10, 25, 80, 24);
+    batch.startFrame();
+  }
+  void cell(float x, float y, char ch) {
+    batch.addCell(Vector(x, y), Vector(x * 10, y * 25), ch, 255, 255, 255, 0);
+  }
+
+  sf::Font font;
+  ob::CellBatch batch;
+  static constexpr std::size_t QUAD = 6;
+};
+
+TEST_F(CellBatchTest, FreshFrame_BackgroundsOverNothingLeftOut) {
+  cell(5, 5, 'a');
+  cell(6, 5, ' ');
+  EXPECT_EQ(batch.pendingVertices(), QUAD);
+}
+
+TEST_F(CellBatchTest, LaterLayer_BackgroundOverEarlierInkKept) {
+  cell(5, 5, 'a');
+  batch.endLayer();
+  cell(5, 5, ' ');    // right over the glyph
+  cell(40, 20, ' ');  // far from any ink
+  EXPECT_EQ(batch.pendingVertices(), 2 * QUAD);
+}
+
+TEST_F(CellBatchTest, AfterADrawUntilTheNextFrame_EveryBackgroundDrawn) {
+  sf::RenderTexture target({800, 600});
+  cell(5, 5, 'a');
+  batch.drawOn(target);
+  // A shape may have been drawn anywhere since.
+  cell(40, 20, ' ');
+  EXPECT_EQ(batch.pendingVertices(), QUAD);
+  batch.drawOn(target);
+  batch.startFrame();
+  cell(40, 20, ' ');
+  EXPECT_EQ(batch.pendingVertices(), 0u);
+}
+
+TEST_F(CellBatchTest, NeverStarted_EveryBackgroundDrawn) {
+  ob::CellBatch fresh;
+  fresh.reset(&font, 20, ob::BLACK, 10, 25, 80, 24);
+  fresh.addCell(Vector(1, 1), Vector(10, 25), ' ', 0, 0, 0, 0);
+  EXPECT_EQ(fresh.pendingVertices(), QUAD);
+}
+
+}  // namespace
