@@ -6,6 +6,7 @@
 #include <SFML/Graphics.hpp>
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -42,8 +43,9 @@ void engineFrame(int columns, int rows, int frame) {
   display.presentFrame();
 }
 
-// The same pixels with nothing in between: every cell's background quad,
-// then every glyph's quad, one array, one draw call.
+// The same pixels with nothing in between: every glyph's quad, one array,
+// one draw call. One layer on a window just cleared to the background needs
+// no backgrounds: they would cover nothing but background.
 class BareDrawing {
  public:
   explicit BareDrawing(sf::RenderWindow& window) : m_window(window), m_font(ORBANE_BENCH_FONT) {}
@@ -55,14 +57,6 @@ class BareDrawing {
     const unsigned size = display.getCharacterSize();
     const float baseline = static_cast<float>(size);
     m_vertices.clear();
-    // One layer: every cell's background, then every glyph.
-    for (int y = 0; y < rows; y++) {
-      for (int x = 0; x < columns; x++) {
-        const float px = static_cast<float>(x) * width;
-        const float py = static_cast<float>(y) * height;
-        quad({px - width / 10.0f, py + height / 5.0f}, {width, height}, sf::Color::Black, {1, 1}, {1, 1});
-      }
-    }
     for (int y = 0; y < rows; y++) {
       for (int x = 0; x < columns; x++) {
         const float px = static_cast<float>(x) * width;
@@ -170,9 +164,9 @@ std::vector<Layer> gameFrame(int frame) {
   }
   text(layers[3], 40, 4, "|", ob::WHITE);
   text(layers[3], 40, 5, "J", ob::WHITE);
-  text(layers[4], 35, 0, "   |\", ob::WHITE);
-  text(layers[4], 35, 1, "___|_\____", ob::WHITE);
-  text(layers[4], 35, 2, "\________/", ob::WHITE);
+  text(layers[4], 35, 0, "   |\\", ob::WHITE);
+  text(layers[4], 35, 1, "___|_\\____", ob::WHITE);
+  text(layers[4], 35, 2, "\\________/", ob::WHITE);
   for (const float x : {2.0f, 66.0f}) {
     text(layers[4], x, 0, "----------", ob::MAGENTA);
     text(layers[4], x, 1, "| Points 5 |", ob::MAGENTA);
@@ -209,6 +203,18 @@ class BareGameFrame {
       // backgrounds, as the engine draws them.
       std::vector<sf::FloatRect> layer_ink;
       std::vector<sf::Vertex> glyphs;
+      // A cell drawn again at the same place replaces the earlier glyph.
+      std::vector<std::pair<float, float>> places;
+      const auto drop = [&](const Cell& cell) {
+        for (std::size_t i = 0; i < places.size(); i++) {
+          if (places[i].first == cell.x && places[i].second == cell.y) {
+            places.erase(places.begin() + static_cast<std::ptrdiff_t>(i));
+            glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(i * 6), glyphs.begin() + static_cast<std::ptrdiff_t>(i * 6 + 6));
+            layer_ink.erase(layer_ink.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+          }
+        }
+      };
       for (const Cell& cell : layer) {
         const float px = cell.x * width;
         const float py = cell.y * height;
@@ -223,6 +229,7 @@ class BareGameFrame {
         if (covers) {
           quad(m_vertices, background.position, background.size, sf::Color::Black, {1, 1}, {1, 1});
         }
+        drop(cell);
         if (cell.ch == ' ') {
           continue;
         }
@@ -235,6 +242,7 @@ class BareGameFrame {
              {static_cast<float>(t.position.x) - 1, static_cast<float>(t.position.y) - 1},
              {static_cast<float>(t.position.x + t.size.x) + 1, static_cast<float>(t.position.y + t.size.y) + 1});
         layer_ink.emplace_back(at, extent);
+        places.emplace_back(cell.x, cell.y);
       }
       m_vertices.insert(m_vertices.end(), glyphs.begin(), glyphs.end());
       ink.insert(ink.end(), layer_ink.begin(), layer_ink.end());

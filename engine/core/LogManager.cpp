@@ -341,7 +341,6 @@ void LogManager::setStepSource(StepSource source) {
 
 void LogManager::setLogLevel(int log_level) { m_log_level = log_level; }
 
-int LogManager::getLogLevel() const { return m_log_level; }
 
 const char* getTimeString() {
   static char time_str[30];

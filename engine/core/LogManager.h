@@ -41,7 +41,7 @@ class LogManager : public Manager {
   /// unconditional ones. The configuration's `log_level` sets it at start-up.
   void setLogLevel(int log_level);
   /// The current log level.
-  int getLogLevel() const;
+  int getLogLevel() const { return m_log_level; }
 
   /// Called with the message of every line written, after it is written;
   /// nullptr for none. For tools that report the engine's messages themselves.

@@ -2,16 +2,18 @@
 
 #include <cstdint>
 
+#include "core/InternedName.h"
 #include "display/Sprite.h"
 #include "network/Serialize.h"
 
 namespace ob {
 
-Animation::Animation() : m_p_sprite(nullptr), m_index(0), m_slowdown_count(0), m_transform(NONE) {}
+Animation::Animation()
+    : m_p_sprite(nullptr), m_index(0), m_slowdown_count(0), m_p_name(internName("")), m_transform(NONE) {}
 
 void Animation::setSprite(Sprite* p_sprite) {
   if (p_sprite != nullptr) {
-    m_name = p_sprite->getLabel();
+    m_p_name = internName(p_sprite->getLabel());
   }
   m_p_sprite = p_sprite;
   m_index = 0;
@@ -19,7 +21,7 @@ void Animation::setSprite(Sprite* p_sprite) {
 }
 
 Sprite* Animation::getSprite() const { return m_p_sprite; }
-std::string Animation::getName() const { return m_name; }
+std::string Animation::getName() const { return *m_p_name; }
 void Animation::setIndex(int index) { m_index = index; }
 int Animation::getIndex() const { return m_index; }
 void Animation::setSlowdownCount(int slowdown_count) { m_slowdown_count = slowdown_count; }
@@ -58,12 +60,12 @@ Box Animation::getBox() const {
 }
 
 std::string Animation::toString() const {
-  return "sprite " + m_name + ", frame_idx " + std::to_string(m_index) + ", slowdown_count " +
+  return "sprite " + *m_p_name + ", frame_idx " + std::to_string(m_index) + ", slowdown_count " +
          std::to_string(m_slowdown_count) + ", transform " + transformToString(m_transform);
 }
 
 int Animation::serialize(std::iostream& stream) const {
-  writeString(stream, m_name);
+  writeString(stream, *m_p_name);
   writeInt(stream, m_index);
   writeInt(stream, m_slowdown_count);
   writeInt(stream, m_transform);
@@ -84,7 +86,7 @@ int Animation::deserialize(std::iostream& stream) {
   if (checkStream(stream, "Animation::deserialize()") != 0) {
     return -1;
   }
-  m_name = name;
+  m_p_name = internName(name);
   m_index = index;
   m_slowdown_count = slowdown_count;
   m_transform = static_cast<Transform>(transform);

@@ -52,7 +52,8 @@ class Animation {
   Sprite* m_p_sprite;
   int m_index;
   int m_slowdown_count;
-  std::string m_name;
+  // Interned: every object of a kind shows the same sprite name.
+  const std::string* m_p_name;
   Transform m_transform;
 };
 

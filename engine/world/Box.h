@@ -30,7 +30,9 @@ class Box {
   void setVertical(float vertical) { m_vertical = vertical; }
 
   /// Same corner and extents, exactly.
-  bool operator==(const Box& other) const;
+  bool operator==(const Box& other) const {
+    return m_corner == other.m_corner && m_horizontal == other.m_horizontal && m_vertical == other.m_vertical;
+  }
 
   /// "(x,y) h: w v: h", for the log.
   std::string toString() const;
@@ -47,8 +49,22 @@ class Box {
 };
 
 /// Edges count as inside.
-bool boxContainsPosition(const Box& box, const Vector& position);
-/// Boxes that only touch intersect.
-bool boxIntersectsBox(const Box& a, const Box& b);
+inline bool boxContainsPosition(const Box& box, const Vector& position) {
+  const Vector corner = box.getCorner();
+  return valueInRange(position.getX(), corner.getX(), corner.getX() + box.getHorizontal()) &&
+         valueInRange(position.getY(), corner.getY(), corner.getY() + box.getVertical());
+}
+
+/// Boxes that only touch intersect. Inline: the world asks it for every
+/// object a move might meet.
+inline bool boxIntersectsBox(const Box& a, const Box& b) {
+  const float ax = a.getCorner().getX();
+  const float ay = a.getCorner().getY();
+  const float bx = b.getCorner().getX();
+  const float by = b.getCorner().getY();
+  const bool x_overlap = valueInRange(ax, bx, bx + b.getHorizontal()) || valueInRange(bx, ax, ax + a.getHorizontal());
+  const bool y_overlap = valueInRange(ay, by, by + b.getVertical()) || valueInRange(by, ay, ay + a.getVertical());
+  return x_overlap && y_overlap;
+}
 
 }  // namespace ob

@@ -69,7 +69,8 @@ Grid::Grid()
       m_cell_width(checkedCellSize(Config::getInstance().getGridWidth(), DEFAULT_CELL_WIDTH,
                                    "grid_width")),
       m_cell_height(checkedCellSize(Config::getInstance().getGridHeight(), DEFAULT_CELL_HEIGHT,
-                                    "grid_height")) {}
+                                    "grid_height")),
+      m_generation(1) {}
 
 int Grid::startUp() {
   const LogManager& log = LogManager::getInstance();
@@ -96,6 +97,7 @@ int Grid::startUp() {
     return -1;
   }
   m_outside.clear();
+  m_generation++;
   return 0;
 }
 
@@ -104,6 +106,7 @@ void Grid::shutDown() {
   m_num_cols = 0;
   m_num_rows = 0;
   m_outside.clear();
+  m_generation++;
 }
 
 Grid::CellSpan Grid::spanOf(const Object* p_o, const Vector& position) const {
@@ -113,6 +116,25 @@ Grid::CellSpan Grid::spanOf(const Object* p_o, const Vector& position) const {
   const float right = left + box.getHorizontal();
   const float bottom = top + box.getVertical();
   return clampedSpan(columnOf(left), rowOf(top), columnOf(right), rowOf(bottom));
+}
+
+Grid::CellSpan Grid::spanAt(const Object* p_o, const Vector& position) const {
+  const Box box = getWorldBox(p_o, position);
+  if (!(m_last_span.box == box) || m_last_span.generation != m_generation) {
+    m_last_span.box = box;
+    m_last_span.span = spanOf(p_o, position);
+    m_last_span.generation = m_generation;
+  }
+  return m_last_span.span;
+}
+
+Grid::CellSpan Grid::filedSpan(const Object* p_o) const {
+  return p_o->m_grid_generation == m_generation ? p_o->m_grid_span : spanOf(p_o, p_o->getPosition());
+}
+
+void Grid::file(Object* p_o, const CellSpan& span) const {
+  p_o->m_grid_span = span;
+  p_o->m_grid_generation = m_generation;
 }
 
 int Grid::columnOf(float x) const { return cellIndex(x, m_cell_width, m_num_cols); }
@@ -172,7 +194,9 @@ int Grid::insertObject(Object* p_o) {
     log.writeLog("Grid::insertObject(): Error! Object is NULL");
     return -1;
   }
-  forEachCell(spanOf(p_o, p_o->getPosition()), [&](const Cell& cell) { list(cell)->insert(p_o); });
+  const CellSpan span = spanOf(p_o, p_o->getPosition());
+  forEachCell(span, [&](const Cell& cell) { list(cell)->insert(p_o); });
+  file(p_o, span);
   return 0;
 }
 
@@ -189,7 +213,8 @@ int Grid::removeObject(Object* p_o) {
   if (!p_o->isSolid() || !p_o->isActive()) {
     return 0;
   }
-  forEachCell(spanOf(p_o, p_o->getPosition()), [&](const Cell& cell) { list(cell)->remove(p_o); });
+  forEachCell(filedSpan(p_o), [&](const Cell& cell) { list(cell)->remove(p_o); });
+  p_o->m_grid_generation = 0;
   return 0;
 }
 
@@ -203,8 +228,12 @@ int Grid::updatePosition(Object* p_o, const Vector& position) {
     log.writeLog("Grid::updatePosition(): Error! Object is NULL");
     return -1;
   }
-  const CellSpan old_span = spanOf(p_o, p_o->getPosition());
-  const CellSpan new_span = spanOf(p_o, position);
+  const CellSpan old_span = filedSpan(p_o);
+  const CellSpan new_span = spanAt(p_o, position);
+  file(p_o, new_span);
+  if (new_span == old_span) {
+    return 0;
+  }
   forEachCell(old_span, [&](const Cell& cell) {
     if (new_span.contains(cell)) {
       return;
@@ -228,19 +257,44 @@ int Grid::updatePosition(Object* p_o, const Vector& position) {
   return 0;
 }
 
+void Grid::prefetchNear(const Object* p_o, int stage) const {
+  if (!m_p_cells || p_o->m_grid_generation != m_generation || p_o->m_grid_span.col0 > p_o->m_grid_span.col1 ||
+      p_o->m_grid_span.row0 > p_o->m_grid_span.row1) {
+    return;
+  }
+  const ObjectList& list = m_p_cells[static_cast<std::size_t>(p_o->m_grid_span.row0) *
+                                         static_cast<std::size_t>(m_num_cols) +
+                                     static_cast<std::size_t>(p_o->m_grid_span.col0)];
+  if (stage == 0) {
+    __builtin_prefetch(&list);
+  } else if (stage == 1) {
+    __builtin_prefetch(list.m_items.data());
+  } else {
+    for (const Object* p_other : list.m_items) {
+      __builtin_prefetch(p_other);
+    }
+  }
+}
+
 ObjectList Grid::getCollisions(const Object* p_o, const Vector& position) const {
-  const LogManager& log = LogManager::getInstance();
   ObjectList collisions;
+  collisionsInto(p_o, position, collisions);
+  return collisions;
+}
+
+void Grid::collisionsInto(const Object* p_o, const Vector& position, ObjectList& collisions) const {
+  const LogManager& log = LogManager::getInstance();
+  collisions.clear();
   if (!m_p_cells) {
     log.writeLog("Grid::getCollisions(): Error! grid is NULL");
-    return collisions;
+    return;
   }
   if (p_o == nullptr) {
     log.writeLog("Grid::getCollisions(): Error! Object is NULL");
-    return collisions;
+    return;
   }
   const Box box = getWorldBox(p_o, position);
-  const CellSpan span = spanOf(p_o, position);
+  const CellSpan span = spanAt(p_o, position);
   const int cols = std::max(0, span.col1 - span.col0 + 1);
   const int rows = std::max(0, span.row1 - span.row0 + 1);
   const bool several_cells = (span.outside ? 1 : 0) + cols * rows > 1;
@@ -259,7 +313,6 @@ ObjectList Grid::getCollisions(const Object* p_o, const Vector& position) const 
       collisions.insert(p_other);
     }
   });
-  return collisions;
 }
 
 const Object* Grid::firstHardCollision(const Object* p_o, const Vector& position) const {

@@ -3,12 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include <cstdint>
+
+#include "world/Box.h"
 #include "world/ObjectList.h"
+#include "world/Vector.h"
 
 namespace ob {
 
 class Object;
-class Vector;
 
 /// One grid cell; (-1, -1) is the outside cell. Cells order by row, then column.
 struct Cell {
@@ -46,6 +49,14 @@ class Grid {
   int updatePosition(Object* p_o, const Vector& position);
   /// The solid objects whose boxes the object's box would touch at `position`.
   ObjectList getCollisions(const Object* p_o, const Vector& position) const;
+  /// The same into a list of the caller's, emptied first: a caller that
+  /// keeps its list allocates nothing per query.
+  void collisionsInto(const Object* p_o, const Vector& position, ObjectList& collisions) const;
+  /// Warms the cache for a query the object will make soon, near where it
+  /// is filed, in three stages a few objects apart, each using what the one
+  /// before brought in: its cell's list, the list's contents, the objects
+  /// listed. A world of many objects hides the memory's latency with it.
+  void prefetchNear(const Object* p_o, int stage) const;
   /// The first HARD object of getCollisions' answer, or nullptr; cheaper than
   /// building the whole answer.
   const Object* firstHardCollision(const Object* p_o, const Vector& position) const;
@@ -91,6 +102,13 @@ class Grid {
   template <typename Visit>
   void forEachCell(const CellSpan& span, Visit visit) const;
   ObjectList* list(const Cell& cell);
+  // The cells the object is filed under now: kept by the object since it
+  // was filed in this grid, found anew for one filed in an earlier grid.
+  CellSpan filedSpan(const Object* p_o) const;
+  void file(Object* p_o, const CellSpan& span) const;
+  // spanOf, remembering the last answer: a move asks for the span of its
+  // destination twice, to collide and to move.
+  CellSpan spanAt(const Object* p_o, const Vector& position) const;
 
   std::unique_ptr<ObjectList[]> m_p_cells;
   ObjectList m_outside;
@@ -98,6 +116,16 @@ class Grid {
   int m_num_rows;
   int m_cell_width;
   int m_cell_height;
+  // Counts the grids this one has been: a span an object keeps from an
+  // earlier one no longer says where it is filed.
+  std::uint32_t m_generation;
+  // The span depends on the box alone.
+  struct LastSpan {
+    Box box;
+    CellSpan span{};
+    std::uint32_t generation = 0;
+  };
+  mutable LastSpan m_last_span;
 };
 
 }  // namespace ob

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/GameManager.h"
+#include "core/InternedName.h"
 #include "core/LogManager.h"
 #include "events/EventPath.h"
 #include "network/Serialize.h"
@@ -59,22 +60,25 @@ std::string solidnessToString(Solidness solidness) {
 
 Object::Object()
     : m_id(takeNextId()),
-      m_type("(Undefined)"),
       m_is_active(true),
       m_is_visible(true),
-      m_box(Vector(-0.5f, -0.5f), 0.99f, 0.99f),
-      m_position(1.0f, 1.0f),
-      m_speed(0.0f),
-      m_altitude(2),
-      m_solidness(HARD),
       m_no_soft(false),
-      m_event_count(0),
-      m_modified(ALL_OBJECT_ATTRIBUTES),
-      m_p_path_find(nullptr),
       m_follow_path(false),
       m_avoid_collisions(false),
       m_drawn_when_headless(false),
-      m_in_world(false) {
+      m_in_world(false),
+      m_solidness(HARD),
+      m_box(Vector(-0.5f, -0.5f), 0.99f, 0.99f),
+      m_position(1.0f, 1.0f),
+      m_speed(0.0f),
+      m_modified(ALL_OBJECT_ATTRIBUTES),
+      m_grid_span{},
+      m_grid_generation(0),
+      m_set_places{},
+      m_altitude(2),
+      m_event_count(0),
+      m_p_type(internName("(Undefined)")),
+      m_p_path_find(nullptr) {
   m_shape.setType(UNDEFINED_SHAPE);
   if (WorldManager::getInstance().insertObject(this) == -1) {
     LogManager::getInstance().writeLog("Object::Object(): Error! Unable to add %p to game world.",
@@ -102,7 +106,7 @@ bool Object::isDrawnWhenHeadless() const { return m_drawn_when_headless; }
 
 void Object::setType(const std::string& type) {
   WorldManager::getInstance().getSceneGraph().updateType(this, type);
-  m_type = type;
+  m_p_type = internName(type);
   markModified(TYPE);
 }
 
@@ -239,10 +243,15 @@ void Object::setModified(std::uint32_t modified) { m_modified = modified; }
 
 std::uint32_t Object::getModified() const { return m_modified; }
 
+const Path& Object::path() const {
+  static const Path none;
+  return m_p_path != nullptr ? *m_p_path : none;
+}
+
 void Object::setFollowPath(bool follow_path) {
   m_follow_path = follow_path;
-  if (!m_path.isDone()) {
-    setDirection(normalized(m_path.getCurrent() - m_position));
+  if (!path().isDone()) {
+    setDirection(normalized(path().getCurrent() - m_position));
   }
   markModified(FOLLOW_PATH);
 }
@@ -273,15 +282,11 @@ void Object::dropPathFind() {
 }
 
 int Object::getId() const { return m_id; }
-std::string Object::getType() const { return m_type; }
-bool Object::isActive() const { return m_is_active; }
-Box Object::getBox() const { return m_box; }
-Vector Object::getPosition() const { return m_position; }
+std::string Object::getType() const { return *m_p_type; }
 Vector Object::getDirection() const { return m_direction; }
 float Object::getSpeed() const { return m_speed; }
 Vector Object::getAcceleration() const { return m_acceleration; }
 int Object::getAltitude() const { return m_altitude; }
-Solidness Object::getSolidness() const { return m_solidness; }
 bool Object::getNoSoft() const { return m_no_soft; }
 bool Object::getAvoidCollisions() const { return m_avoid_collisions; }
 Animation Object::getAnimation() const { return m_animation; }
@@ -290,7 +295,7 @@ PathFind* Object::getPathFind() const { return m_p_path_find; }
 
 void Object::setPathFind(PathFind* p_path_find) { m_p_path_find = p_path_find; }
 bool Object::getFollowPath() const { return m_follow_path; }
-Path Object::getPath() const { return m_path; }
+Path Object::getPath() const { return path(); }
 int Object::getEventCount() const { return m_event_count; }
 bool Object::isInWorld() const { return m_in_world; }
 
@@ -299,7 +304,6 @@ std::string Object::getEventName(int index) const {
                                              : std::string();
 }
 
-bool Object::isSolid() const { return m_solidness == HARD || m_solidness == SOFT; }
 
 Vector Object::getVelocity() const {
   Vector velocity = m_direction;
@@ -311,8 +315,8 @@ Vector Object::predictPosition() const { return m_position + getVelocity(); }
 
 bool Object::isModified() const { return m_modified != 0; }
 
-void Object::setPath(const Path& path) {
-  m_path = path;
+void Object::setPath(const Path& new_path) {
+  m_p_path = std::make_unique<Path>(new_path);
   markModified(PATH);
 }
 
@@ -358,14 +362,14 @@ void Object::followPath() {
   if (!m_follow_path) {
     return;
   }
-  while (!m_path.isDone()) {
-    const Vector waypoint = m_path.getCurrent();
+  while (!path().isDone()) {
+    const Vector waypoint = path().getCurrent();
     if (distance(m_position, waypoint) > m_speed * 3.0f * 0.25f) {
       setDirection(normalized(waypoint - m_position));
       return;
     }
     setPosition(waypoint);
-    m_path.next();
+    m_p_path->next();
     markModified(PATH);
   }
   setDirection(Vector());
@@ -380,12 +384,6 @@ void Object::applyAcceleration() {
 
 bool Object::isFixedToView() const { return false; }
 
-Box getWorldBox(const Object* p_o) { return getWorldBox(p_o, p_o->getPosition()); }
-
-Box getWorldBox(const Object* p_o, const Vector& where) {
-  const Box box = p_o->getBox();
-  return Box(box.getCorner() + where, box.getHorizontal(), box.getVertical());
-}
 
 std::string maskToBits(std::uint32_t mask) {
   std::string bits(32, '0');
@@ -497,8 +495,8 @@ std::span<const Object::Field> Object::recordFields() {
       {POSITION, "POSITION", writeValue<&O::m_position>, readValue<&O::m_position, &O::setPosition>},
       {TYPE, "TYPE",
        [](Object& o, std::iostream& stream, const char* name) {
-         writeString(stream, o.m_type);
-         trace(name, o.m_type);
+         writeString(stream, *o.m_p_type);
+         trace(name, *o.m_p_type);
        },
        [](Object& o, std::iostream& stream, const char* name) {
          std::string type;
@@ -602,12 +600,15 @@ std::span<const Object::Field> Object::recordFields() {
        }},
       {FOLLOW_PATH, "FOLLOW_PATH", writeFlag<&O::m_follow_path>,
        readFlag<&O::m_follow_path, &O::setFollowPath>},
-      {PATH, "PATH", writeValue<&O::m_path>,
+      {PATH, "PATH",
+       [](Object& o, std::iostream& stream, const char* name) {
+         o.path().serialize(stream);
+         trace(name, o.path().toString());
+       },
        [](Object& o, std::iostream& stream, const char* name) {
          Path path;
          if (path.deserialize(stream) == 0) {
-           o.m_path = path;
-           o.markModified(PATH);
+           o.setPath(path);
          }
          trace(name, path.toString());
          return 0;

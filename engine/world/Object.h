@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "display/Shape.h"
 #include "paths/Path.h"
 #include "world/Box.h"
+#include "world/Grid.h"
+#include "world/ObjectSet.h"
 #include "world/Vector.h"
 
 namespace ob {
@@ -134,11 +137,11 @@ class Object {
   /// The type name.
   std::string getType() const;
   /// See setActive.
-  bool isActive() const;
+  bool isActive() const { return m_is_active; }
   /// The bounding box, relative to the position.
-  Box getBox() const;
+  Box getBox() const { return m_box; }
   /// Where it is, in world cells.
-  Vector getPosition() const;
+  Vector getPosition() const { return m_position; }
   /// Where the velocity points.
   Vector getDirection() const;
   /// Cells per step.
@@ -148,7 +151,7 @@ class Object {
   /// 0 to MAX_ALTITUDE.
   int getAltitude() const;
   /// HARD, SOFT or SPECTRAL.
-  Solidness getSolidness() const;
+  Solidness getSolidness() const { return m_solidness; }
   /// Whether SOFT objects block it.
   bool getNoSoft() const;
   /// See setAvoidCollisions.
@@ -173,7 +176,7 @@ class Object {
   std::string getEventName(int index) const;
 
   /// HARD or SOFT.
-  bool isSolid() const;
+  bool isSolid() const { return m_solidness == HARD || m_solidness == SOFT; }
   /// Direction times speed.
   Vector getVelocity() const;
   /// Where the velocity takes it next step.
@@ -216,39 +219,56 @@ class Object {
   static std::span<const Field> recordFields();
   void readEvents(std::iostream& stream);
 
+  // What every step reads or writes comes first, together: a world of many
+  // objects moves them in two cache lines each, and a collision test reads
+  // its candidate's box and position from the first.
   int m_id;
-  std::string m_type;
   bool m_is_active;
   bool m_is_visible;
-  Box m_box;
-  Vector m_position;
-  Vector m_direction;
-  float m_speed;
-  Vector m_acceleration;
-  int m_altitude;
-  Solidness m_solidness;
-  Animation m_animation;
   bool m_no_soft;
-  int m_event_count;
-  /// At most MAX_OBJ_EVENTS; grown on demand to keep objects small.
-  std::vector<std::string> m_event_name;
-  std::uint32_t m_modified;
-  Shape m_shape;
-  PathFind* m_p_path_find;
-  Path m_path;
   bool m_follow_path;
   bool m_avoid_collisions;
   bool m_drawn_when_headless;
   /// Set while the world manager holds the object; an object taken out of the
   /// world (or never let in) has nothing to leave when it is destroyed.
   bool m_in_world;
+  Solidness m_solidness;
+  Box m_box;
+  Vector m_position;
+  Vector m_direction;
+  float m_speed;
+  Vector m_acceleration;
+  std::uint32_t m_modified;
+  /// Where the grid filed it, in which of its generations (the grid's own).
+  Grid::CellSpan m_grid_span;
+  std::uint32_t m_grid_generation;
+  /// Where it sits in the sets with a role (ObjectSet's own).
+  std::uint32_t m_set_places[ObjectSet::PLACES];
+  int m_altitude;
+  int m_event_count;
+  // Interned: a world of many objects holds few type names.
+  const std::string* m_p_type;
+  Animation m_animation;
+  /// At most MAX_OBJ_EVENTS; grown on demand to keep objects small.
+  std::vector<std::string> m_event_name;
+  Shape m_shape;
+  PathFind* m_p_path_find;
+  // Few objects follow paths: those that do hold one here.
+  std::unique_ptr<Path> m_p_path;
+  // The path to follow, or an empty one.
+  const Path& path() const;
 
   friend class WorldManager;
+  friend class Grid;
+  friend class ObjectSet;
 };
 
-/// The object's box placed at its position, or at `where`.
-Box getWorldBox(const Object* p_o);
-/// See the above.
-Box getWorldBox(const Object* p_o, const Vector& where);
+/// The object's box placed at `where`.
+inline Box getWorldBox(const Object* p_o, const Vector& where) {
+  const Box box = p_o->getBox();
+  return Box(box.getCorner() + where, box.getHorizontal(), box.getVertical());
+}
+/// The object's box placed at its position.
+inline Box getWorldBox(const Object* p_o) { return getWorldBox(p_o, p_o->getPosition()); }
 
 }  // namespace ob

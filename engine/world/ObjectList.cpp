@@ -10,7 +10,8 @@
 
 namespace ob {
 
-ObjectList::ObjectList() : m_max_count(1) { m_items.reserve(1); }
+// Empty lists allocate nothing: a query that meets nobody costs no heap.
+ObjectList::ObjectList() : m_max_count(1) {}
 
 ObjectList::ObjectList(Object* const* p_slots, std::size_t slot_count, int count) : m_max_count(1) {
   while (m_max_count < count && m_max_count <= INT_MAX / 2) {
@@ -82,19 +83,12 @@ bool ObjectList::contains(const Object* p_o) const {
   return std::find(m_items.begin(), m_items.end(), p_o) != m_items.end();
 }
 
-int ObjectList::getCount() const { return static_cast<int>(m_items.size()); }
-
-bool ObjectList::isEmpty() const { return m_items.empty(); }
-
 int ObjectList::getCapacity() const { return m_max_count; }
 
-Object* ObjectList::operator[](int index) const {
-  if (index < 0 || index >= getCount()) {
-    LogManager::getInstance().writeLog("ObjectList::operator[](): Error! Index %d out of range [0, %d]",
-                                       index, getCount() - 1);
-    throw std::out_of_range("ObjectList::operator[](): Invalid index!");
-  }
-  return m_items[static_cast<std::size_t>(index)];
+void ObjectList::outOfRange(int index) const {
+  LogManager::getInstance().writeLog("ObjectList::operator[](): Error! Index %d out of range [0, %d]", index,
+                                     getCount() - 1);
+  throw std::out_of_range("ObjectList::operator[](): Invalid index!");
 }
 
 ObjectList ObjectList::operator+(const ObjectList& other) const {

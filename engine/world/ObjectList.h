@@ -30,25 +30,32 @@ class ObjectList {
   /// Whether the object is in the list.
   bool contains(const Object* p_o) const;
   /// Objects in the list.
-  int getCount() const;
+  int getCount() const { return static_cast<int>(m_items.size()); }
   /// No objects.
-  bool isEmpty() const;
+  bool isEmpty() const { return m_items.empty(); }
   /// Room before the list grows.
   int getCapacity() const;
 
   /// Logs and throws std::out_of_range on a bad index.
-  Object* operator[](int index) const;
+  Object* operator[](int index) const {
+    if (index < 0 || index >= getCount()) {
+      outOfRange(index);
+    }
+    return m_items[static_cast<std::size_t>(index)];
+  }
 
   /// This list followed by the non-null items of the other.
   ObjectList operator+(const ObjectList& other) const;
 
  private:
   friend class ObjectSet;
+  friend class Grid;
   // The non-null pointers of a set's slots, `count` of them, in one block of
   // the capacity insertions one by one would have grown to.
   ObjectList(Object* const* p_slots, std::size_t slot_count, int count);
 
   int grow();
+  [[noreturn]] void outOfRange(int index) const;
 
   std::vector<Object*> m_items;
   // The room the list reports: it doubles as the list grows, and copies keep

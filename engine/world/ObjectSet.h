@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,26 @@ class Object;
 /// thousand. Holds pointers it does not own.
 class ObjectSet {
  public:
-  ObjectSet();
+  /// Where a set keeps each object's place. A set with a role keeps it in
+  /// the object itself, in the place of that role (an object is in one set
+  /// of a role at a time: the scene graph's and the world's sets), which
+  /// costs a world of many objects no memory per object beyond the place;
+  /// a set without one keeps a table of its own (an object may be in any
+  /// number of those: the interest lists).
+  enum Role : std::uint8_t {
+    NO_ROLE,
+    ALL_OBJECTS,  ///< Every active object.
+    SOLID,        ///< The solid ones.
+    VISIBLE,      ///< The visible ones of one altitude.
+    INACTIVE,     ///< The inactive ones.
+    TYPE,         ///< Those of one type.
+    DELETIONS,    ///< Those marked for deletion.
+    ROLE_COUNT,
+  };
+  /// The number of places an object keeps.
+  static constexpr std::size_t PLACES = ROLE_COUNT - 1;
+
+  explicit ObjectSet(Role role = NO_ROLE);
 
   /// Appends; -1 for a null pointer. Like a list, it keeps duplicates.
   int insert(Object* p_o);
@@ -43,10 +63,17 @@ class ObjectSet {
     int count;
   };
 
+  // The slot of the object's first occurrence, or NOT_HERE.
+  static constexpr std::size_t NOT_HERE = static_cast<std::size_t>(-1);
+  std::size_t firstSlot(const Object* p_o) const;
+  void setFirstSlot(const Object* p_o, std::size_t slot);
   void compact();
 
+  Role m_role;
   // In order; removed objects leave holes (nullptr) until the next compaction.
   std::vector<Object*> m_slots;
+  // Without a role: every object's entry. With one: only the counts of
+  // objects held more than once (rare), beyond the first.
   std::unordered_map<const Object*, Entry> m_index;
   int m_count;
 };

@@ -12,7 +12,16 @@ bool altitudeInRange(int altitude) {
 
 }  // namespace
 
-SceneGraph::SceneGraph() : m_revision(0), m_failures_expected(false) {}
+static_assert(MAX_ALTITUDE == 4, "one visible set per altitude");
+
+SceneGraph::SceneGraph()
+    : m_objects(ObjectSet::ALL_OBJECTS),
+      m_solid_objects(ObjectSet::SOLID),
+      m_visible_objects{ObjectSet(ObjectSet::VISIBLE), ObjectSet(ObjectSet::VISIBLE), ObjectSet(ObjectSet::VISIBLE),
+                        ObjectSet(ObjectSet::VISIBLE), ObjectSet(ObjectSet::VISIBLE)},
+      m_inactive_objects(ObjectSet::INACTIVE),
+      m_revision(0),
+      m_failures_expected(false) {}
 
 void SceneGraph::setFailuresExpected(bool expected) { m_failures_expected = expected; }
 
@@ -42,7 +51,7 @@ int SceneGraph::fileActive(Object* p_o, bool add, const std::string& type,
   if (stopsAt(Set::OBJECTS, change(m_objects))) {
     return -1;
   }
-  const auto entry = add ? m_type_map.try_emplace(type).first : m_type_map.find(type);
+  const auto entry = add ? m_type_map.try_emplace(type, ObjectSet::TYPE).first : m_type_map.find(type);
   if (stopsAt(Set::TYPE, entry != m_type_map.end() ? change(entry->second) : -1)) {
     return -1;
   }
@@ -263,7 +272,7 @@ int SceneGraph::updateType(Object* p_o, const std::string& type) {
                  p_o->getId(), old_type.c_str());
     return -1;
   }
-  if (m_type_map[type].insert(p_o) == -1 && !m_failures_expected) {
+  if (m_type_map.try_emplace(type, ObjectSet::TYPE).first->second.insert(p_o) == -1 && !m_failures_expected) {
     log.writeLog("SceneGraph::updateType(): Error! Unable to insert Object (%d) type %s",
                  p_o->getId(), old_type.c_str());
     return -1;

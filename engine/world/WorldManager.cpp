@@ -27,7 +27,10 @@ bool containsHard(const ObjectList& list) {
 
 }  // namespace
 
-WorldManager::WorldManager() : m_p_view_following(nullptr) { setType("WorldManager"); }
+WorldManager::WorldManager()
+    : m_deletions(ObjectSet::DELETIONS), m_p_view_following(nullptr), m_moves_in_progress(0) {
+  setType("WorldManager");
+}
 
 WorldManager::~WorldManager() = default;
 
@@ -123,8 +126,24 @@ int WorldManager::markForDelete(Object* p_o) {
 
 void WorldManager::update() {
   const ObjectList active = m_scene_graph.activeObjects();
-  for (ObjectListIterator it(&active); !it.isDone(); it.next()) {
-    Object* p_o = it.currentObject();
+  const int count = active.getCount();
+  for (int i = 0; i < count; i++) {
+    Object* p_o = active[i];
+    // What the next objects move with, and what they will meet, on its
+    // way into the cache meanwhile: each stage uses what the one before
+    // brought in.
+    constexpr int AHEAD = 8;
+    if (i + AHEAD < count) {
+      const char* p_ahead = reinterpret_cast<const char*>(active[i + AHEAD]);
+      __builtin_prefetch(p_ahead);
+      __builtin_prefetch(p_ahead + 64);
+    }
+    const Grid& grid = m_scene_graph.getGrid();
+    for (const auto [ahead, stage] : {std::pair{6, 0}, std::pair{4, 1}, std::pair{2, 2}}) {
+      if (i + ahead < count) {
+        grid.prefetchNear(active[i + ahead], stage);
+      }
+    }
     const Vector new_position = p_o->predictPosition();
     if (new_position != p_o->getPosition()) {
       moveObject(p_o, new_position);
@@ -222,9 +241,17 @@ void WorldManager::traceMove(int level, const char* what, const Object* p_o, con
 }
 
 int WorldManager::moveObject(Object* p_o, const Vector& where) {
+  const int trace_level = LogManager::getInstance().getLogLevel();
   Vector destination = where;
   if (p_o->isSolid()) {
-    ObjectList collisions = getCollisions(p_o, destination);
+    // A list per move in progress (a collision handler may move objects
+    // too), kept from move to move: a move allocates nothing.
+    if (m_collision_lists.size() <= m_moves_in_progress) {
+      m_collision_lists.push_back(std::make_unique<ObjectList>());
+    }
+    ObjectList& collisions = *m_collision_lists[m_moves_in_progress];
+    const MoveInProgress in_progress(m_moves_in_progress);
+    m_scene_graph.getGrid().collisionsInto(p_o, destination, collisions);
     if (!collisions.isEmpty() && p_o->getSolidness() == HARD && p_o->getAvoidCollisions() &&
         slide(p_o, destination, collisions) == -1) {
       return -1;
@@ -234,7 +261,9 @@ int WorldManager::moveObject(Object* p_o, const Vector& where) {
       const Vector before = p_o->getPosition();
       for (ObjectListIterator it(&collisions); !it.isDone(); it.next()) {
         Object* p_other = it.currentObject();
-        traceMove(10, "collision of", p_o, destination, p_other);
+        if (trace_level >= 10) {
+          traceMove(10, "collision of", p_o, destination, p_other);
+        }
         const EventCollision collision(p_o, p_other, destination);
         p_o->eventHandler(&collision);
         p_other->eventHandler(&collision);
@@ -244,17 +273,23 @@ int WorldManager::moveObject(Object* p_o, const Vector& where) {
         }
       }
       if (p_blocker != nullptr) {
-        traceMove(5, "refused:", p_o, destination, p_blocker);
+        if (trace_level >= 5) {
+          traceMove(5, "refused:", p_o, destination, p_blocker);
+        }
         return -1;
       }
       // A handler that moved the mover has the last word on where it is.
       if (p_o->getPosition() != before) {
-        traceMove(5, "refused: a collision handler moved", p_o, destination, nullptr);
+        if (trace_level >= 5) {
+          traceMove(5, "refused: a collision handler moved", p_o, destination, nullptr);
+        }
         return -1;
       }
     }
   }
-  traceMove(10, "moved:", p_o, destination, nullptr);
+  if (trace_level >= 10) {
+    traceMove(10, "moved:", p_o, destination, nullptr);
+  }
 
   const Box old_box = getWorldBox(p_o);
   p_o->setPosition(destination);

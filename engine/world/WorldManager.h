@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Manager.h"
 #include "world/Box.h"
@@ -69,6 +72,17 @@ class WorldManager : public Manager {
   WorldManager();
 
   int slide(Object* p_o, Vector& where, ObjectList& collisions) const;
+  // Counts a move in progress while it lives.
+  class MoveInProgress {
+   public:
+    explicit MoveInProgress(std::size_t& count) : m_count(count) { m_count++; }
+    ~MoveInProgress() { m_count--; }
+    MoveInProgress(const MoveInProgress&) = delete;
+    MoveInProgress& operator=(const MoveInProgress&) = delete;
+
+   private:
+    std::size_t& m_count;
+  };
   // A trace line of a move, with the object in the way if there is one.
   void traceMove(int level, const char* what, const Object* p_o, const Vector& where,
                  const Object* p_other) const;
@@ -80,6 +94,8 @@ class WorldManager : public Manager {
   Box m_boundary;
   Box m_view;
   Vector m_view_slack;
+  std::vector<std::unique_ptr<ObjectList>> m_collision_lists;
+  std::size_t m_moves_in_progress;
 };
 
 /// View cells to world cells.
