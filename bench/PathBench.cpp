@@ -3,8 +3,8 @@
 // world what blocks a cell, against a plain A* written here with a binary
 // heap and a table of the walls, on the same rules: the same tie-breaking,
 // costs, corner rule and heuristic. Both must expand the same cells and find
-// the same path; the ratio of their times is what the engine's world queries
-// and bookkeeping cost.
+// the same path; the ratio of their times, construction included, is what
+// the engine's world queries and bookkeeping cost.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -167,8 +167,9 @@ double compare(int wall_percent) {
   int expansions = 0;
   int path_cells = 0;
   for (int round = 0; round < 5; round++) {
-    ob::PathFind finder(p_mover, START, TARGET);
+    // Construction included, as the plain search's own tables are.
     Clock::time_point start = Clock::now();
+    ob::PathFind finder(p_mover, START, TARGET);
     int result = ob::PathFind::SEARCHING;
     while (result == ob::PathFind::SEARCHING) {
       result = finder.cycleOnce();
@@ -198,7 +199,7 @@ double compare(int wall_percent) {
 }  // namespace
 
 int main() {
-  std::printf("Path search from (1, 1) to (198, 98) in a 200 x 100 world, median of 5 (goal: 2x at most)\n");
+  std::printf("Path search from (1, 1) to (198, 98) in a 200 x 100 world, median of 5, construction included (goal: 1.5x at most)\n");
   std::printf("%6s %11s %11s %12s %12s %9s %10s\n", "walls", "expansions", "path cells", "engine (ms)",
               "plain A* (ms)", "ratio", "identical");
   for (int wall_percent : {0, 10, 25}) {

@@ -51,13 +51,18 @@ PathFind::PathFind(Object* p_mover, const Cell& start, const Cell& target, Objec
   if (m_num_cols > 0 && m_num_rows > 0 &&
       static_cast<std::int64_t>(m_num_cols) * m_num_rows <= static_cast<std::int64_t>(MAX_SEARCH_CELLS)) {
     m_nodes.resize(static_cast<std::size_t>(m_num_cols) * static_cast<std::size_t>(m_num_rows));
-    m_blocked.assign(static_cast<std::size_t>(m_num_cols + 2) * static_cast<std::size_t>(m_num_rows + 2), -1);
+    // Filled at the first look (forgetIfTheWorldChanged).
+    m_blocked.resize(static_cast<std::size_t>(m_num_cols + 2) * static_cast<std::size_t>(m_num_rows + 2));
   }
 }
 
 bool PathFind::inWorld(const Cell& cell) const {
   return cell.x >= 0 && cell.x < m_num_cols && cell.y >= 0 && cell.y < m_num_rows;
 }
+
+std::int32_t PathFind::indexOf(const Cell& cell) const { return cell.y * m_num_cols + cell.x; }
+
+Cell PathFind::cellAt(std::int32_t index) const { return Cell{index % m_num_cols, index / m_num_cols}; }
 
 PathFind::Node& PathFind::node(const Cell& cell) {
   return m_nodes[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(m_num_cols) +
@@ -232,7 +237,7 @@ bool PathFind::takenLater(const Open& a, const Open& b) {
 }
 
 void PathFind::open(const Cell& cell, Node& entry) {
-  m_open.push_back(Open{entry.f, entry.order, cell});
+  m_open.push_back(Open{entry.f, entry.order, indexOf(cell)});
   std::push_heap(m_open.begin(), m_open.end(), takenLater);
 }
 
@@ -242,11 +247,11 @@ Cell PathFind::takeBest() {
     std::pop_heap(m_open.begin(), m_open.end(), takenLater);
     const Open best = m_open.back();
     m_open.pop_back();
-    Node& entry = node(best.cell);
+    Node& entry = m_nodes[static_cast<std::size_t>(best.cell)];
     if (entry.open && entry.f == best.f) {
       entry.open = false;
       m_open_count--;
-      return best.cell;
+      return cellAt(best.cell);
     }
   }
 }
@@ -304,7 +309,7 @@ int PathFind::cycleOnce() {
         m_open_count++;
       }
       const float f = g + straightLine(next, m_target);
-      neighbour.parent = current;
+      neighbour.parent = indexOf(current);
       neighbour.g = g;
       if (joins || f != neighbour.f) {
         neighbour.f = f;
@@ -323,7 +328,7 @@ Path PathFind::getPath() const {
   std::vector<Cell> cells;
   // Parents always lead back to the start; the bound only guards the walk.
   for (Cell cell = m_target; !(cell == m_start) && inWorld(cell) && cells.size() < m_nodes.size();
-       cell = node(cell).parent) {
+       cell = node(cell).parent >= 0 ? cellAt(node(cell).parent) : Cell{-1, -1}) {
     cells.push_back(cell);
   }
   cells.push_back(m_start);

@@ -45,20 +45,23 @@ class PathFind {
   int getExpansions() const;
 
  private:
+  // Small, so a search of a large world touches little memory: the parent
+  // as the cell's index in the world, the order as a count (a cell joins the
+  // open list once at most, and a world has fewer than 2^26 cells).
   struct Node {
     float g = 0;
     float f = 0;
-    Cell parent{-1, -1};
+    std::int32_t parent = -1;
+    // When the cell first joined the open list: of equal f, the latest wins.
+    std::uint32_t order = 0;
     bool open = false;
     bool closed = false;
-    // When the cell first joined the open list: of equal f, the latest wins.
-    std::uint64_t order = 0;
   };
   // One open-list entry; entries left behind by a better f are skipped.
   struct Open {
     float f;
-    std::uint64_t order;
-    Cell cell;
+    std::uint32_t order;
+    std::int32_t cell;
   };
 
   static bool takenLater(const Open& a, const Open& b);
@@ -70,6 +73,8 @@ class PathFind {
   Grid::CellSpan spanAt(int x, int y) const;
   Node& node(const Cell& cell);
   const Node& node(const Cell& cell) const;
+  std::int32_t indexOf(const Cell& cell) const;
+  Cell cellAt(std::int32_t index) const;
   void open(const Cell& cell, Node& entry);
   Cell takeBest();
 
@@ -83,7 +88,7 @@ class PathFind {
   // A binary heap: lowest f first, of equal f the cell opened last.
   std::vector<Open> m_open;
   int m_open_count;
-  std::uint64_t m_opened;
+  std::uint32_t m_opened;
   int m_closed_count;
   // Each cell's blocked state (-1 not known yet), one cell of margin round
   // the world, valid while the world's collision answers stay the same and
