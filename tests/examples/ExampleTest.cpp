@@ -98,6 +98,13 @@ class Example {
     return ended && WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
   }
   std::string log() const { return obtest::readFile(m_log); }
+  // Ends a run that has no window to close.
+  void stop() {
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_status = status;
+  }
 
  private:
   std::string m_name;
@@ -160,13 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The grid game: HARD one-cell walls, one-cell corridors, and a HARD hunter
 // that finds its way through them to a player standing still, cell by cell.
+// Headless and without sleeping: the hunter has a long way to come.
 TEST(MazeExampleTest, HunterFindsItsWayToThePlayer) {
-  Example run("maze", {}, "ExampleMaze");
-  ASSERT_TRUE(run.showsWindow()) << run.log();
+  Example run("maze", {}, "ExampleMaze", "headless:true,real_time:false,");
   const bool caught = obtest::waitFor(
-      [&] { return run.log().find("Maze: the hunter caught the player (1)") != std::string::npos; }, 240, 200);
+      [&] { return run.log().find("Maze: the hunter caught the player (1)") != std::string::npos; }, 240, 50);
   EXPECT_TRUE(caught) << run.log();
-  EXPECT_EQ(run.close(), std::optional<int>(0)) << run.log();
+  run.stop();
   EXPECT_EQ(run.log().find("Error"), std::string::npos) << run.log();
   EXPECT_EQ(run.log().find("Warning"), std::string::npos) << run.log();
 }

@@ -107,11 +107,19 @@ int inkLostInALine() {
     const sf::Image together = obtest::render([&] {
       display.drawText(ob::Vector(2, 2), part, ob::ALIGN_LEFT, ob::WHITE);
     });
+    // Alone: four characters apart, no glyph reaches another's cells, so
+    // every fourth one is drawn in the same picture.
+    std::vector<sf::Image> apart;
+    for (std::size_t first = 1; first <= 4; first++) {
+      apart.push_back(obtest::render([&] {
+        for (std::size_t i = first; i + 1 < part.size(); i += 4) {
+          display.drawCharacter(ob::Vector(2.0f + static_cast<float>(i), 2), part[i], ob::WHITE);
+        }
+      }));
+    }
     for (std::size_t i = 1; i + 1 < part.size(); i++) {
       const float column = 2.0f + static_cast<float>(i);
-      const sf::Image alone = obtest::render([&] {
-        display.drawCharacter(ob::Vector(column, 2), part[i], ob::WHITE);
-      });
+      const sf::Image& alone = apart[(i - 1) % 4];
       // Its cell and a cell either side: all the ink a glyph may leave.
       const sf::IntRect area({static_cast<int>((column - 1) * width), static_cast<int>(2 * height)},
                              {static_cast<int>(3 * width), static_cast<int>(2 * height)});

@@ -1,0 +1,94 @@
+// Start-up to the first frame on the screen: the engine started as a game
+// starts it, then a loop whose first step draws a line of text, timed until
+// that frame is shown; against a bare SFML program opening the same window
+// with the same font and showing one frame with the same text. Each in a
+// fresh process, alternating, on a virtual display.
+#include <SFML/Graphics.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "display/DisplayManager.h"
+#include "events/EventStep.h"
+#include "support/BenchSupport.h"
+#include "world/Object.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string TEXT = "Orbane, first frame";
+
+// Draws the text; ends the loop in the second step.
+class FirstFrame : public ob::Object {
+ public:
+  FirstFrame() {
+    setSolidness(ob::SPECTRAL);
+    registerInterest(ob::STEP_EVENT);
+  }
+  int eventHandler(const ob::Event* p_event) override {
+    if (p_event->getType() == ob::STEP_EVENT && dynamic_cast<const ob::EventStep*>(p_event)->getStepCount() > 0) {
+      ob::GameManager::getInstance().setGameOver();
+    }
+    return 1;
+  }
+  int draw() override { return ob::DisplayManager::getInstance().drawText(ob::Vector(2, 2), TEXT, ob::ALIGN_LEFT, ob::WHITE); }
+};
+
+Clock::time_point g_start;
+double g_first = -1;
+
+double engineFirstFrame() {
+  g_start = Clock::now();
+  if (obbench::startEngine("networking:false,font_file:" ORBANE_BENCH_FONT) != 0) {
+    return -1;
+  }
+  new FirstFrame;
+  // The first step shows its frame as soon as it is drawn, before it
+  // sleeps: the first sleep marks the first frame shown.
+  ob::GameManager::getInstance().setSleepFunction([](int) {
+    if (g_first < 0) {
+      g_first = std::chrono::duration<double>(Clock::now() - g_start).count();
+    }
+  });
+  ob::GameManager::getInstance().run();
+  ob::GameManager::getInstance().shutDown();
+  return g_first;
+}
+
+double bareFirstFrame() {
+  const Clock::time_point start = Clock::now();
+  sf::RenderWindow window(sf::VideoMode({1024, 768}, 32), "Orbane", sf::Style::Titlebar | sf::Style::Close);
+  sf::Font font(ORBANE_BENCH_FONT);
+  sf::Text text(font, TEXT, 25);
+  text.setStyle(sf::Text::Bold);
+  text.setPosition({25.6f, 64.0f});
+  window.clear();
+  window.draw(text);
+  window.display();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  std::vector<double> engine;
+  std::vector<double> bare;
+  for (int round = 0; round < 7; round++) {
+    engine.push_back(obbench::inChild(engineFirstFrame));
+    bare.push_back(obbench::inChild(bareFirstFrame));
+  }
+  std::printf("Start-up to the first frame shown (1024 x 768 window, median of 7, each in a fresh process)\n");
+  std::printf("  engine: %.1f ms\n", median(engine) * 1e3);
+  std::printf("  bare SFML program, same window, font and frame: %.1f ms\n", median(bare) * 1e3);
+  std::printf("  engine / bare: %.2fx (goal: 1.15x at most)\n", median(engine) / median(bare));
+  return 0;
+}
