@@ -11,6 +11,7 @@
 
 #include "core/DataFile.h"
 #include "core/LogManager.h"
+#include "display/Color.h"
 
 namespace ob {
 

@@ -5,9 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "display/Color.h"
+#include <cstdint>
 
 namespace ob {
+
+// The ground needs no display header: the colour's values are display's
+// (display/Color.h).
+enum Color : std::int32_t;
 
 /// The largest `font_scale` taken: a hundred times a cell.
 inline constexpr double MAX_FONT_SCALE = 100.0;

@@ -12,6 +12,7 @@
 
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "core/EventRouting.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
 #include "display/StatsOverlay.h"
@@ -85,16 +86,18 @@ const Service SERVICES[] = {
 }  // namespace
 
 Manager& managerFor(const std::string& event_type) {
-  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == TEXT_EVENT ||
-      event_type == JOYSTICK_EVENT) {
-    return InputManager::getInstance();
+  switch (delivererOf(event_type)) {
+    case Deliverer::GAME:
+      return GameManager::getInstance();
+    case Deliverer::INPUT:
+      return InputManager::getInstance();
+    case Deliverer::NETWORK:
+      return NetworkManager::getInstance();
+    case Deliverer::AUTOMATIC:
+    case Deliverer::WORLD:
+      break;
   }
-  if (event_type == STEP_EVENT) {
-    return GameManager::getInstance();
-  }
-  if (isNetworkEventType(event_type)) {
-    return NetworkManager::getInstance();
-  }
+  // The world refuses the automatic types with its reason.
   return WorldManager::getInstance();
 }
 
@@ -119,7 +122,9 @@ GameManager& GameManager::getInstance() {
   return game_manager;
 }
 
-bool GameManager::isValid(const std::string& event_type) const { return event_type == STEP_EVENT; }
+bool GameManager::isValid(const std::string& event_type) const {
+  return delivererOf(event_type) == Deliverer::GAME;
+}
 
 int GameManager::startUp() {
   LogManager& log = LogManager::getInstance();
@@ -330,12 +335,7 @@ void GameManager::run() {
   log.writeLog(1, "GameManager::run(): end of game loop");
 }
 
-void GameManager::setGameOver(bool game_over) {
-  m_game_over = game_over;
-  // Once the game is over objects leave in whatever order they go: the scene
-  // graph's refusals are expected then, and quiet.
-  WorldManager::getInstance().getSceneGraph().setFailuresExpected(game_over);
-}
+void GameManager::setGameOver(bool game_over) { m_game_over = game_over; }
 
 bool GameManager::getGameOver() const { return m_game_over; }
 

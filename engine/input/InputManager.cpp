@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Config.h"
+#include "core/EventRouting.h"
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
@@ -236,8 +237,7 @@ InputManager& InputManager::getInstance() {
 }
 
 bool InputManager::isValid(const std::string& event_type) const {
-  return event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == TEXT_EVENT ||
-         event_type == JOYSTICK_EVENT;
+  return delivererOf(event_type) == Deliverer::INPUT;
 }
 
 int InputManager::startUp() {

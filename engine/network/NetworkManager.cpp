@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/GameManager.h"
+#include "core/EventRouting.h"
 #include "core/LogManager.h"
 #include "events/EventNetwork.h"
 
@@ -45,7 +46,7 @@ NetworkManager& NetworkManager::getInstance() {
 }
 
 bool NetworkManager::isValid(const std::string& event_type) const {
-  if (isNetworkEventType(event_type)) {
+  if (delivererOf(event_type) == Deliverer::NETWORK) {
     return true;
   }
   LogManager::getInstance().writeLog("NetworkManager::isValid(): Error! NetworkManager does not handle %s.",

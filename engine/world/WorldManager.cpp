@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Config.h"
+#include "core/EventRouting.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
 #include "events/EventCollision.h"
@@ -40,17 +41,18 @@ WorldManager& WorldManager::getInstance() {
 }
 
 bool WorldManager::isValid(const std::string& event_type) const {
-  if (event_type == KEYBOARD_EVENT || event_type == MOUSE_EVENT || event_type == STEP_EVENT) {
-    LogManager::getInstance().writeLog("WorldManager::isValid(): WorldManager does not handle %s",
-                                       event_type.c_str());
-    return false;
+  switch (delivererOf(event_type)) {
+    case Deliverer::WORLD:
+      return true;
+    case Deliverer::AUTOMATIC:
+      LogManager::getInstance().writeLog("WorldManager::isValid(): Event %s handled automatically.",
+                                         event_type.c_str());
+      return false;
+    default:
+      LogManager::getInstance().writeLog("WorldManager::isValid(): WorldManager does not handle %s",
+                                         event_type.c_str());
+      return false;
   }
-  if (event_type == OUT_EVENT || event_type == COLLISION_EVENT) {
-    LogManager::getInstance().writeLog("WorldManager::isValid(): Event %s handled automatically.",
-                                       event_type.c_str());
-    return false;
-  }
-  return true;
 }
 
 int WorldManager::startUp() {
@@ -83,9 +85,13 @@ void WorldManager::shutDown() {
     }
   }
   const ObjectList all = m_scene_graph.activeObjects() + m_scene_graph.inactiveObjects() + outside;
+  // Everything leaves at once, in whatever order: the scene graph's
+  // refusals are expected now, and quiet.
+  m_scene_graph.setFailuresExpected(true);
   for (ObjectListIterator it(&all); !it.isDone(); it.next()) {
     delete it.currentObject();
   }
+  m_scene_graph.setFailuresExpected(false);
   m_deletions.clear();
   m_scene_graph.shutDown();
   LogManager::getInstance().writeLog(5, "WorldManager::shutDown(): Successfully stopped.");

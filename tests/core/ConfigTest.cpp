@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Config.h"
+#include "display/Color.h"
 #include "core/LogManager.h"
 #include "support/Engine.h"
 
