@@ -94,10 +94,29 @@ struct CellBatch::State {
            std::isfinite(bottom);
   }
 
-  bool coversInk(float left, float top, float right, float bottom) const {
+  struct Extent {
+    float left;
+    float top;
+    float right;
+    float bottom;
+  };
+
+  static Extent extentOf(const sf::Vertex* p_first, std::size_t count) {
+    Extent e{p_first[0].position.x, p_first[0].position.y, p_first[0].position.x, p_first[0].position.y};
+    for (std::size_t i = 1; i < count; i++) {
+      e.left = std::min(e.left, p_first[i].position.x);
+      e.right = std::max(e.right, p_first[i].position.x);
+      e.top = std::min(e.top, p_first[i].position.y);
+      e.bottom = std::max(e.bottom, p_first[i].position.y);
+    }
+    return e;
+  }
+
+  bool coversInk(const sf::Vertex* p_first, std::size_t count) const {
     if (all_inked) {
       return true;
     }
+    const auto [left, top, right, bottom] = extentOf(p_first, count);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!cellsOf(left, top, right, bottom, x0, y0, x1, y1)) {
       return false;
@@ -113,14 +132,9 @@ struct CellBatch::State {
     return false;
   }
 
-  void ink(const sf::Vertex* p_quad) {
-    float left = p_quad[0].position.x, right = left, top = p_quad[0].position.y, bottom = top;
-    for (std::size_t i = 1; i < QUAD; i++) {
-      left = std::min(left, p_quad[i].position.x);
-      right = std::max(right, p_quad[i].position.x);
-      top = std::min(top, p_quad[i].position.y);
-      bottom = std::max(bottom, p_quad[i].position.y);
-    }
+  // Marks the cells under some vertices as inked.
+  void ink(const sf::Vertex* p_first, std::size_t count) {
+    const auto [left, top, right, bottom] = extentOf(p_first, count);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!cellsOf(left, top, right, bottom, x0, y0, x1, y1)) {
       return;
@@ -196,7 +210,8 @@ void CellBatch::addCell(const Vector& cell, const Vector& pixel_position, char c
   // The same geometry as a rectangle shape and a one-letter text, each turned
   // about its own position.
   sf::Transform background;
-  background.translate({pixel_position.getX() - s.cell_width / 10.0f, pixel_position.getY() + s.cell_height / 5.0f});
+  background.translate({pixel_position.getX() - s.cell_width * BACKGROUND_LEFT,
+                        pixel_position.getY() + s.cell_height * BACKGROUND_DOWN});
   sf::Transform text;
   text.translate({pixel_position.getX(), pixel_position.getY()});
   if (angle != 0.0f) {
@@ -206,18 +221,8 @@ void CellBatch::addCell(const Vector& cell, const Vector& pixel_position, char c
   appendQuad(s.vertices, background, {0.0f, 0.0f}, {s.cell_width, s.cell_height}, s.background, {1.0f, 1.0f},
              {1.0f, 1.0f});
   // Over nothing but background, a background changes nothing: left out.
-  if (!s.all_inked) {
-    const sf::Vertex* p_quad = s.vertices.data() + s.vertices.size() - QUAD;
-    float left = p_quad[0].position.x, right = left, top = p_quad[0].position.y, bottom = top;
-    for (std::size_t i = 1; i < QUAD; i++) {
-      left = std::min(left, p_quad[i].position.x);
-      right = std::max(right, p_quad[i].position.x);
-      top = std::min(top, p_quad[i].position.y);
-      bottom = std::max(bottom, p_quad[i].position.y);
-    }
-    if (!s.coversInk(left, top, right, bottom)) {
-      s.vertices.resize(s.vertices.size() - QUAD);
-    }
+  if (!s.coversInk(s.vertices.data() + s.vertices.size() - QUAD, QUAD)) {
+    s.vertices.resize(s.vertices.size() - QUAD);
   }
 
   // This cell's background covers whatever glyph stood here before.
@@ -250,6 +255,28 @@ void CellBatch::addCell(const Vector& cell, const Vector& pixel_position, char c
               static_cast<float>(texture.position.y + texture.size.y) + padding});
 }
 
+void CellBatch::addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                          std::uint8_t alpha) {
+  if (fan.size() < 3) {
+    return;
+  }
+  endLayer();
+  State& s = *m_p_state;
+  // The fan's triangles, untextured as backgrounds are: the white corner.
+  const sf::Color color(r, g, b, alpha);
+  const sf::Vector2f white(1.0f, 1.0f);
+  const sf::Vector2f centre(fan[0].getX(), fan[0].getY());
+  const std::size_t first = s.vertices.size();
+  for (std::size_t i = 1; i + 1 < fan.size(); i++) {
+    s.vertices.push_back({centre, color, white});
+    s.vertices.push_back({{fan[i].getX(), fan[i].getY()}, color, white});
+    s.vertices.push_back({{fan[i + 1].getX(), fan[i + 1].getY()}, color, white});
+  }
+  if (!s.all_inked) {
+    s.ink(s.vertices.data() + first, s.vertices.size() - first);
+  }
+}
+
 void CellBatch::endLayer() {
   State& s = *m_p_state;
   for (std::size_t i = 0; i < s.replaced.size(); i++) {
@@ -257,7 +284,7 @@ void CellBatch::endLayer() {
       const auto first = s.layer_glyphs.begin() + static_cast<std::ptrdiff_t>(i * QUAD);
       s.vertices.insert(s.vertices.end(), first, first + QUAD);
       if (!s.all_inked) {
-        s.ink(&*first);
+        s.ink(&*first, QUAD);
       }
     }
   }
@@ -282,7 +309,7 @@ void CellBatch::drawOn(sf::RenderTarget& target) {
   states.coordinateType = sf::CoordinateType::Pixels;
   target.draw(s.vertices.data(), s.vertices.size(), sf::PrimitiveType::Triangles, states);
   s.vertices.clear();
-  // Shapes and whatever else draws on the window may come next.
+  // Whatever else draws on the window may come next.
   s.all_inked = true;
 }
 
@@ -299,6 +326,43 @@ void CellBatch::clear() {
   s.replaced.clear();
   s.other_slots.clear();
   s.layer++;
+}
+
+CellBatch::GlyphFit CellBatch::glyphFit() const {
+  const State& s = *m_p_state;
+  const float room = s.cell_width - s.cell_width * BACKGROUND_LEFT;
+  const float side = std::min(s.cell_width, s.cell_height);
+  // Glyphs stand on a baseline one character size below the cell's top.
+  const auto reach = [&s](unsigned size) {
+    Reach ink{0.0f, static_cast<float>(size), 0.0f};
+    for (char32_t code = U'!'; code <= U'~'; code++) {
+      const sf::FloatRect bounds = s.p_font->getGlyph(code, size, true).bounds;
+      ink.right = std::max(ink.right, bounds.position.x + bounds.size.x);
+      ink.top = std::min(ink.top, static_cast<float>(size) + bounds.position.y);
+      ink.bottom = std::max(ink.bottom, static_cast<float>(size) + bounds.position.y + bounds.size.y);
+    }
+    return ink;
+  };
+  const auto across = [room](const Reach& ink) { return ink.right <= room; };
+  const auto down = [&s](const Reach& ink) { return ink.top >= 0.0f && ink.bottom <= s.cell_height; };
+  GlyphFit fit;
+  if (s.p_font == nullptr) {
+    return fit;
+  }
+  fit.reach = reach(s.character_size);
+  fit.across = across(fit.reach);
+  fit.down = down(fit.reach);
+  unsigned fits = s.character_size;
+  while (fits > 1 && !(across(reach(fits)) && down(reach(fits)))) {
+    fits--;
+  }
+  // The largest scale, in hundredths, whose character size is still `fits`.
+  double scale = std::floor((fits + 1) * 100.0 / side) / 100.0;
+  while (scale > 0 && static_cast<unsigned>(static_cast<float>(scale) * side) > fits) {
+    scale -= 0.01;
+  }
+  fit.fitting_scale = scale;
+  return fit;
 }
 
 std::size_t CellBatch::pendingVertices() const {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "display/Color.h"
 #include "world/Vector.h"
@@ -14,11 +15,12 @@ class RenderTarget;
 
 namespace ob {
 
-/// The cells of a frame, batched into one vertex array drawn in one call.
+/// The cells and figures of a frame, batched into one vertex array drawn in
+/// one call, and the geometry of a cell's glyph.
 ///
-/// A cell is a background rectangle one cell in size, a tenth of a cell left
-/// of the cell's pixel position and a fifth of a cell below it, and the
-/// cell's glyph standing at that position. Cells come in layers (the world
+/// A cell is a background rectangle one cell in size, BACKGROUND_LEFT of a
+/// cell left of the cell's pixel position and BACKGROUND_DOWN of a cell below
+/// it, and the cell's glyph standing at that position. Cells come in layers (the world
 /// draws one per altitude): within a layer every background is drawn before
 /// every glyph, so no glyph loses ink to a neighbour's background, and a cell
 /// drawn again at the same place replaces the earlier one, as a cell drawn
@@ -26,6 +28,27 @@ namespace ob {
 /// drew under them; a background with nothing under it is left out.
 class CellBatch {
  public:
+  /// How far left of a cell's pixel position its background starts, in cells.
+  static constexpr float BACKGROUND_LEFT = 0.1f;
+  /// How far below a cell's pixel position its background starts, in cells.
+  static constexpr float BACKGROUND_DOWN = 0.2f;
+
+  /// How far the font's printable ASCII glyphs reach, in pixels: right of
+  /// the cell's pixel position, and above and below the row.
+  struct Reach {
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+  };
+  /// Whether glyphs keep to their cells, and the largest font scale, in
+  /// hundredths, at which they would.
+  struct GlyphFit {
+    Reach reach;
+    bool across = true;
+    bool down = true;
+    double fitting_scale = 0.0;
+  };
+
   CellBatch();
   ~CellBatch();
   CellBatch(const CellBatch&) = delete;
@@ -43,6 +66,12 @@ class CellBatch {
   void addCell(const Vector& cell, const Vector& pixel_position, char ch, std::uint8_t r, std::uint8_t g,
                std::uint8_t b, float angle);
 
+  /// A filled convex figure in pixels, as a fan (its centre, then its
+  /// corners in order around it), over everything added so far and under
+  /// what comes after.
+  void addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                 std::uint8_t alpha);
+
   /// What comes next lies over everything added so far.
   void endLayer();
 
@@ -58,6 +87,11 @@ class CellBatch {
 
   /// Forgets what was added and not drawn.
   void clear();
+
+  /// Whether the glyphs of the present font and character size keep to
+  /// their cells. Across, a glyph's room ends where the next cell's
+  /// background begins; down, at its row's bottom.
+  [[nodiscard]] GlyphFit glyphFit() const;
 
   /// The number of vertices waiting to be drawn, for tests and benchmarks.
   [[nodiscard]] std::size_t pendingVertices() const;

@@ -2,20 +2,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/Manager.h"
 #include "display/Color.h"
+#include "display/Surface.h"
 #include "world/Vector.h"
 
 namespace sf {
-class Font;
 class RenderWindow;
 }  // namespace sf
 
 namespace ob {
-
-class CellBatch;
 
 /// Where drawText puts a string relative to its position.
 enum TextAlignment : std::int32_t {
@@ -24,8 +23,8 @@ enum TextAlignment : std::int32_t {
   ALIGN_RIGHT,
 };
 
-/// Owns the window and draws the world as coloured glyphs on a grid of
-/// character cells. Headless, it opens no window and every drawing fails
+/// Draws the world as coloured glyphs on a grid of character cells, on its
+/// one surface: the window. Headless, it has none and every drawing fails
 /// quietly with -1.
 ///
 /// Everything drawn in a frame is collected, in call order, and drawn in one
@@ -50,10 +49,15 @@ class DisplayManager : public Manager {
   /// One cell per character on the row of the position.
   int drawText(const Vector& world_pos, const std::string& text, TextAlignment alignment,
                Color color) const;
+  /// A filled convex figure in the grid's pixels, as a fan: its centre, then
+  /// its corners in order around it. It lies over everything drawn before it
+  /// and under what is drawn after, as a cell does. -1 with nothing to draw on.
+  int drawFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                 std::uint8_t alpha) const;
   /// Shows what was drawn since the last call and clears the window.
   int presentFrame();
   /// Draws what has been collected so far. Whatever draws on the window
-  /// directly (as shapes do) flushes first, so the order of drawing holds.
+  /// directly flushes first, so the order of drawing holds.
   void flush() const;
   /// Ends a layer of cells: what is drawn next lies over everything drawn so
   /// far, backgrounds included. Within a layer, every cell's background is
@@ -88,23 +92,10 @@ class DisplayManager : public Manager {
   sf::RenderWindow* getRenderWindow() const;
 
  private:
-
   DisplayManager();
 
-  int createWindow();
-  void warnIfGlyphsOverflow() const;
-  void saveRequestedScreenshot();
-
-  std::unique_ptr<sf::Font> m_p_font;
-  std::unique_ptr<sf::RenderWindow> m_p_window;
-  std::unique_ptr<CellBatch> m_p_batch;
-  int m_window_horizontal_pixels;
-  int m_window_vertical_pixels;
-  int m_window_horizontal_chars;
-  int m_window_vertical_chars;
-  Color m_window_background_color;
-  unsigned m_character_size;
-  std::string m_screenshot;
+  std::unique_ptr<Surface> m_p_surface;
+  GridSize m_grid;
 };
 
 /// The width of one cell in pixels.

@@ -1,7 +1,7 @@
 #include "display/Shape.h"
 
 #include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/RenderWindow.hpp>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -72,11 +72,6 @@ void Shape::setAlpha(std::uint8_t alpha) { m_alpha = alpha; }
 std::uint8_t Shape::getAlpha() const { return m_alpha; }
 
 void Shape::draw(const Vector& world_position) {
-  sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow();
-  if (p_window == nullptr) {
-    LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
-    return;
-  }
   if (m_type == UNDEFINED_SHAPE) {
     return;
   }
@@ -88,7 +83,6 @@ void Shape::draw(const Vector& world_position) {
   if (m_color != CUSTOM) {
     colorToRGB(m_color, m_red, m_green, m_blue);
   }
-  shape.setFillColor(sf::Color(m_red, m_green, m_blue, m_alpha));
 
   const float s = m_size;
   switch (m_type) {
@@ -114,11 +108,23 @@ void Shape::draw(const Vector& world_position) {
       shape.setPosition({px - s * 0.5f, py - s * 0.5f});
       break;
   }
+  // The figure as SFML would draw it: a fan about the centre of its bounds.
+  std::array<Vector, 12> fan;
+  const sf::Transform& transform = shape.getTransform();
+  const sf::Vector2f centre = transform.transformPoint(shape.getLocalBounds().getCenter());
+  fan[0] = Vector(centre.x, centre.y);
+  const std::size_t count = shape.getPointCount();
+  for (std::size_t i = 0; i <= count; i++) {
+    const sf::Vector2f corner = transform.transformPoint(shape.getPoint(i % count));
+    fan[i + 1] = Vector(corner.x, corner.y);
+  }
+  if (DisplayManager::getInstance().drawFigure(std::span<const Vector>(fan.data(), count + 2), m_red, m_green,
+                                               m_blue, m_alpha) != 0) {
+    LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
+    return;
+  }
   LogManager::getInstance().writeLog(25, "Shape::draw(): Drawing at (%.2f, %.2f)",
                                      static_cast<double>(px), static_cast<double>(py));
-  // After the characters drawn before it, before those drawn after.
-  DisplayManager::getInstance().flush();
-  p_window->draw(shape, sf::RenderStates::Default);
 }
 
 std::string Shape::toString() const {

@@ -1,5 +1,6 @@
 #include "world/SceneGraph.h"
 
+#include "core/GameManager.h"
 #include "core/LogManager.h"
 
 namespace ob {
@@ -24,6 +25,12 @@ SceneGraph::SceneGraph()
       m_failures_expected(false) {}
 
 void SceneGraph::setFailuresExpected(bool expected) { m_failures_expected = expected; }
+
+// Asked only once a set has refused: the game being over is read then, not
+// told to the world.
+bool SceneGraph::failuresExpected() const {
+  return m_failures_expected || GameManager::getInstance().getGameOver();
+}
 
 int SceneGraph::startUp() {
   m_revision++;
@@ -127,7 +134,7 @@ int SceneGraph::updateActive(Object* p_o, bool active) {
   int result = 0;
   // A refusal logs and counts, unless failures are expected now.
   auto report = [&](const char* message) {
-    if (!m_failures_expected) {
+    if (!failuresExpected()) {
       log.writeLog(message, type.c_str());
       result = -1;
     }
@@ -199,7 +206,7 @@ int SceneGraph::updateAltitude(Object* p_o, int altitude) {
   if (!p_o->isVisible()) {
     return 0;
   }
-  if (m_visible_objects[old_altitude].remove(p_o) == -1 && !m_failures_expected) {
+  if (m_visible_objects[old_altitude].remove(p_o) == -1 && !failuresExpected()) {
     log.writeLog("SceneGraph::updateAltitude(): remove from old altitude (%d) failed!",
                  old_altitude);
     log.writeLog("\tObject: type %s, id %d, p %p", p_o->getType().c_str(), p_o->getId(),
@@ -235,7 +242,7 @@ int SceneGraph::updateSolidness(Object* p_o, Solidness solidness) {
   }
   const LogManager& log = LogManager::getInstance();
   if (p_o->isSolid() && solidness == SPECTRAL) {
-    if (m_solid_objects.remove(p_o) == -1 && !m_failures_expected) {
+    if (m_solid_objects.remove(p_o) == -1 && !failuresExpected()) {
       log.writeLog("SceneGraph::updateSolidness(): unable to remove solid object (%s)",
                    p_o->getType().c_str());
     }
@@ -249,7 +256,7 @@ int SceneGraph::updateSolidness(Object* p_o, Solidness solidness) {
   if (solidness != HARD && solidness != SOFT) {
     return 0;
   }
-  if (m_solid_objects.insert(p_o) == -1 && !m_failures_expected) {
+  if (m_solid_objects.insert(p_o) == -1 && !failuresExpected()) {
     log.writeLog("SceneGraph::updateSolidness(): Error! unable to insert solid object");
     return -1;
   }
@@ -267,12 +274,12 @@ int SceneGraph::updateType(Object* p_o, const std::string& type) {
   const LogManager& log = LogManager::getInstance();
   const std::string old_type = p_o->getType();
   const auto entry = m_type_map.find(old_type);
-  if ((entry == m_type_map.end() || entry->second.remove(p_o) == -1) && !m_failures_expected) {
+  if ((entry == m_type_map.end() || entry->second.remove(p_o) == -1) && !failuresExpected()) {
     log.writeLog("SceneGraph::updateType(): Error! Unable to remove Object (%d) type %s",
                  p_o->getId(), old_type.c_str());
     return -1;
   }
-  if (m_type_map.try_emplace(type, ObjectSet::TYPE).first->second.insert(p_o) == -1 && !m_failures_expected) {
+  if (m_type_map.try_emplace(type, ObjectSet::TYPE).first->second.insert(p_o) == -1 && !failuresExpected()) {
     log.writeLog("SceneGraph::updateType(): Error! Unable to insert Object (%d) type %s",
                  p_o->getId(), old_type.c_str());
     return -1;
@@ -290,14 +297,14 @@ int SceneGraph::updateVisible(Object* p_o, bool visible) {
     return -1;
   }
   if (!visible) {
-    if (m_visible_objects[altitude].remove(p_o) == -1 && !m_failures_expected) {
+    if (m_visible_objects[altitude].remove(p_o) == -1 && !failuresExpected()) {
       log.writeLog("SceneGraph::updateVisible(): unable to remove visible object (%s)",
                    p_o->getType().c_str());
       return -1;
     }
     return 0;
   }
-  if (m_visible_objects[altitude].insert(p_o) == -1 && !m_failures_expected) {
+  if (m_visible_objects[altitude].insert(p_o) == -1 && !failuresExpected()) {
     log.writeLog("SceneGraph::updateVisible(): unable to add visible object (%s)",
                  p_o->getType().c_str());
     return -1;

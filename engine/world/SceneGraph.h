@@ -56,8 +56,9 @@ class SceneGraph {
   /// The grid's answer: see Grid::getCollisions.
   ObjectList getCollisions(const Object* p_o, const Vector& position) const;
 
-  /// While failures are expected (the game is over: objects leave in an
-  /// order that can leave them half filed), a set refusing an update is quiet.
+  /// While failures are expected (the world deletes everything at once, or
+  /// the game is over: objects leave in an order that can leave them half
+  /// filed), a set refusing an update is quiet.
   void setFailuresExpected(bool expected);
 
   /// The spatial index.
@@ -68,6 +69,8 @@ class SceneGraph {
   std::uint64_t getRevision() const;
 
  private:
+  [[nodiscard]] bool failuresExpected() const;
+
   // The sets an active object is filed in, in the order they are updated.
   enum class Set { OBJECTS, TYPE, VISIBLE, SOLID, GRID, ALTITUDE };
   int fileActive(Object* p_o, bool add, const std::string& type, const std::function<bool(Set)>& refused);

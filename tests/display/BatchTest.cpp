@@ -34,8 +34,8 @@ class Painter {
                      char transparency) = 0;
   // What comes next lies over all drawn before.
   virtual void endLayer() = 0;
-  // Shapes are drawn straight on the window by both, over the layer before.
-  void shape(const Vector& position, ob::ShapeType type, ob::Color color) {
+  // A shape lies over the layer before it and under what comes after.
+  virtual void shape(const Vector& position, ob::ShapeType type, ob::Color color) {
     endLayer();
     ob::Shape shape;
     shape.setType(type);
@@ -84,6 +84,11 @@ class ReferencePainter : public Painter {
     if (ch != ' ') {
       m_texts.push_back({position, glyph});
     }
+  }
+  // The shape as the engine draws it, put on the window at once.
+  void shape(const Vector& position, ob::ShapeType type, ob::Color color) override {
+    Painter::shape(position, type, color);
+    display().flush();
   }
   // The layer's texts, over all of its rectangles.
   void endLayer() override {

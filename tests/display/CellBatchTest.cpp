@@ -1,6 +1,7 @@
 // The cell batch's own bookkeeping: which backgrounds a frame leaves out.
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,25 @@ TEST_F(CellBatchTest, AfterADrawUntilTheNextFrame_EveryBackgroundDrawn) {
   batch.drawOn(target);
   batch.startFrame();
   cell(40, 20, ' ');
+  EXPECT_EQ(batch.pendingVertices(), 0u);
+}
+
+// A figure is ink like a glyph: a background over it is kept, and one far
+// from it still left out.
+TEST_F(CellBatchTest, Figure_InkedUnderItsCornersOnly) {
+  const std::vector<Vector> square = {Vector(405, 305), Vector(400, 300), Vector(410, 300), Vector(410, 310),
+                                      Vector(400, 310), Vector(400, 300)};
+  batch.addFigure(square, 255, 0, 0, 255);
+  const std::size_t figure = batch.pendingVertices();
+  EXPECT_EQ(figure, 4 * 3u);
+  cell(40, 11.8f, ' ');  // its background reaches down over the square
+  cell(10, 3, ' ');
+  EXPECT_EQ(batch.pendingVertices(), figure + QUAD);
+}
+
+TEST_F(CellBatchTest, Figure_FewerThanThreePointsIgnored) {
+  const std::vector<Vector> line = {Vector(1, 1), Vector(5, 5)};
+  batch.addFigure(line, 255, 0, 0, 255);
   EXPECT_EQ(batch.pendingVertices(), 0u);
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "world/Vector.h"
+
+namespace sf {
+class RenderWindow;
+}  // namespace sf
+
+namespace ob {
+
+/// The grid a display shows: its size in cells, and in pixels before any
+/// scaling (cell sizes, shapes and the mouse are reckoned in these pixels).
+struct GridSize {
+  int horizontal_pixels = 0;
+  int vertical_pixels = 0;
+  int horizontal_chars = 0;
+  int vertical_chars = 0;
+};
+
+/// Where the display manager's cells go: a window or a text terminal. The
+/// display manager checks and converts what games ask for, and hands each
+/// frame's cells and figures to its one surface.
+class Surface {
+ public:
+  virtual ~Surface();
+
+  /// One cell at its place in view cells, its glyph turned by `angle`
+  /// degrees; white space shows the background alone.
+  virtual void addCell(const Vector& cell, char ch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                       float angle) = 0;
+  /// A filled convex figure in the grid's pixels, as a fan: its centre, then
+  /// its corners in order around it. It lies over everything added before.
+  virtual void addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         std::uint8_t alpha) = 0;
+  /// What comes next lies over everything added so far.
+  virtual void endLayer() = 0;
+  /// Puts what was added so far where it is shown (not yet on screen).
+  virtual void flush() = 0;
+  /// Shows the frame and starts the next one.
+  virtual void present() = 0;
+  /// Follows the size the surface has now.
+  virtual void fit() = 0;
+  /// A position as the surface reports it (a window's pixels) to view cells.
+  [[nodiscard]] virtual Vector toCells(const Vector& position) const = 0;
+  /// Saves the frame being drawn to a PNG once it is shown; 0, or -1 with the
+  /// reason in the log.
+  virtual int saveScreenshot(const std::string& filename) = 0;
+  /// The window, for those that read its events; null for a terminal.
+  [[nodiscard]] virtual sf::RenderWindow* renderWindow() const;
+  /// The size glyphs are drawn at in pixels; 0 where there are no pixels.
+  [[nodiscard]] virtual unsigned characterSize() const;
+};
+
+}  // namespace ob

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "display/Color.h"
+#include "display/Surface.h"
+
+namespace sf {
+class Font;
+}  // namespace sf
+
+namespace ob {
+
+class CellBatch;
+class Config;
+
+/// The window: an SFML window showing the grid letterboxed, its cells drawn
+/// through one batch, and screenshots of it.
+///
+/// The grid keeps its proportions at any window size: it is scaled to fit
+/// and centred, with bars of the background colour around it.
+class WindowSurface : public Surface {
+ public:
+  WindowSurface();
+  ~WindowSurface() override;
+
+  /// Opens the window and its font for the grid. A grid of 0 pixels takes
+  /// the desktop's size, and fullscreen may give another: `grid` is updated.
+  /// 0, or -1 with the reason in the log and nothing left open.
+  int open(GridSize& grid, const Config& config);
+
+  void addCell(const Vector& cell, char ch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+               float angle) override;
+  void addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                 std::uint8_t alpha) override;
+  void endLayer() override;
+  void flush() override;
+  void present() override;
+  void fit() override;
+  [[nodiscard]] Vector toCells(const Vector& position) const override;
+  int saveScreenshot(const std::string& filename) override;
+  [[nodiscard]] sf::RenderWindow* renderWindow() const override;
+  [[nodiscard]] unsigned characterSize() const override;
+
+ private:
+  int createWindow(GridSize& grid, const Config& config);
+  void warnIfGlyphsOverflow() const;
+  void saveRequestedScreenshot();
+
+  std::unique_ptr<sf::Font> m_p_font;
+  std::unique_ptr<sf::RenderWindow> m_p_window;
+  std::unique_ptr<CellBatch> m_p_batch;
+  GridSize m_grid;
+  Color m_background;
+  unsigned m_character_size;
+  std::string m_screenshot;
+};
+
+}  // namespace ob
