@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "paths/BlockedCells.h"
 #include "paths/Path.h"
-#include "world/Box.h"
 #include "world/Grid.h"
 
 namespace ob {
@@ -12,8 +12,9 @@ namespace ob {
 class Object;
 
 /// One incremental A* search over the world's integer cells for an object,
-/// avoiding the cells where it would overlap a HARD object. Each cycleOnce
-/// expands a single cell, so a search can be spread over many frames.
+/// avoiding the cells where it would overlap a HARD object (BlockedCells
+/// says which). Each cycleOnce expands a single cell, so a search can be
+/// spread over many frames.
 class PathFind {
  public:
   /// Nothing left to expand: the target cannot be reached.
@@ -64,13 +65,14 @@ class PathFind {
     std::int32_t cell;
   };
 
+  // The world's size in cells, or nothing when it is too large to search.
+  struct Extent {
+    int columns;
+    int rows;
+  };
+  static Extent searchable();
   static bool takenLater(const Open& a, const Open& b);
   bool inWorld(const Cell& cell) const;
-  void forgetIfTheWorldChanged();
-  bool blocked(const Cell& cell);
-  bool queryBlocked(const Cell& cell) const;
-  void learnSpan(const Grid::CellSpan& span);
-  Grid::CellSpan spanAt(int x, int y) const;
   Node& node(const Cell& cell);
   const Node& node(const Cell& cell) const;
   std::int32_t indexOf(const Cell& cell) const;
@@ -84,26 +86,13 @@ class PathFind {
   Cell m_target;
   int m_num_cols;
   int m_num_rows;
+  BlockedCells m_blocked;
   std::vector<Node> m_nodes;
   // A binary heap: lowest f first, of equal f the cell opened last.
   std::vector<Open> m_open;
   int m_open_count;
   std::uint32_t m_opened;
   int m_closed_count;
-  // Each cell's blocked state (-1 not known yet), one cell of margin round
-  // the world, valid while the world's collision answers stay the same and
-  // the mover keeps its box.
-  std::vector<std::int8_t> m_blocked;
-  // The grid columns and rows the mover's box covers at each column and row
-  // of the world (and its margin), as raw first and last indexes, and a
-  // number for each different pair: a span is one column pair and one row pair.
-  std::vector<int> m_first_col, m_last_col, m_col_pair;
-  std::vector<int> m_first_row, m_last_row, m_row_pair;
-  int m_row_pairs;
-  // The spans whose grid cells' objects have been gone through.
-  std::vector<char> m_learned;
-  std::uint64_t m_revision;
-  Box m_mover_box;
   bool m_found;
 };
 

@@ -333,7 +333,6 @@ ObjectList SceneGraph::visibleObjects(int altitude) const {
   return m_visible_objects[altitude].toList();
 }
 
-std::uint64_t SceneGraph::getRevision() const { return m_revision; }
 
 ObjectList SceneGraph::getCollisions(const Object* p_o, const Vector& position) const {
   return m_grid.getCollisions(p_o, position);

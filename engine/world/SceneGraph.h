@@ -66,7 +66,7 @@ class SceneGraph {
   /// Changes with every change that can change a collision query's answer
   /// (objects solid or not entering, leaving, moving, changing box or
   /// solidness), so answers can be kept while it stays the same.
-  std::uint64_t getRevision() const;
+  std::uint64_t getRevision() const { return m_revision; }
 
  private:
   [[nodiscard]] bool failuresExpected() const;

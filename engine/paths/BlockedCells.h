@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "world/Box.h"
+#include "world/Grid.h"
+
+namespace ob {
+
+class Object;
+class SceneGraph;
+
+/// Which of the world's integer cells a mover cannot stand on, for a path
+/// search: a cell is blocked by the first HARD object the mover would meet
+/// there, as a collision query finds it, unless that object holds the
+/// target (what the mover walks to is no obstacle).
+///
+/// Answers are remembered while the world answers collision queries as it
+/// did and the mover keeps its box, so a search sees exactly what asking
+/// the world at every visit would show, for a fraction of the work: the
+/// objects in the grid cells a query looks at are gone through once for
+/// every cell whose query looks at the same grid cells.
+class BlockedCells {
+ public:
+  /// For a world of `columns` x `rows` cells, with one cell of margin round
+  /// it remembered too.
+  BlockedCells(const Object* p_mover, const Cell& target, int columns, int rows);
+
+  /// Whether the mover is kept out of the cell.
+  [[nodiscard]] bool blocked(const Cell& cell);
+
+ private:
+  // Per column (or row) of the world and its margin: the first and last
+  // grid column (or row) the mover's box covers there, and a number for each
+  // different pair. A grid span is one column pair and one row pair.
+  struct Cover {
+    int first;
+    int last;
+    int pair;
+  };
+
+  [[nodiscard]] bool query(const Cell& cell) const;
+  void forgetIfTheWorldChanged();
+  void learnSpan(const Grid::CellSpan& span);
+  [[nodiscard]] Grid::CellSpan spanAt(int x, int y) const;
+  [[nodiscard]] std::int8_t& known(int x, int y);
+
+  const Object* m_p_mover;
+  Cell m_target;
+  int m_columns;
+  int m_rows;
+  // Each cell's state (-1 not known yet), margin included.
+  std::vector<std::int8_t> m_known;
+  std::vector<Cover> m_column_cover;
+  std::vector<Cover> m_row_cover;
+  int m_row_pairs;
+  const SceneGraph* m_p_scene_graph;
+  // The spans whose grid cells' objects have been gone through.
+  std::vector<char> m_learned;
+  std::uint64_t m_revision;
+  Box m_mover_box;
+};
+
+}  // namespace ob
