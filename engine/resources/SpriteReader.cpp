@@ -203,114 +203,128 @@ Frame SpriteReader::extractFrame(std::list<std::string>& lines, int width, int h
   return Frame(width, height, glyphs);
 }
 
-Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
-  const LogManager& log = LogManager::getInstance();
-  // The header's entries follow its opening tag line by line.
-  const long long first_header_line = m_current_line + 2;
-  std::list<std::string> header;
-  if (!readSection(stream, "HEADER", header)) {
-    return nullptr;
-  }
-  const std::vector<std::string> header_lines(header.begin(), header.end());
-  log.writeLog(20, "ResourceManager::loadRobustSprite(): After header, line number: '%lld'",
-               m_current_line);
-
-  int size[3] = {};
-  const char* const required[3] = {"frames", "width", "height"};
-  for (int i = 0; i < 3; i++) {
-    size[i] = matchLineInt(header, required[i]);
-    if (size[i] == -1) {
-      log.writeLog("RM::loadRobustSprite(): Error! Missing '%s' in header.", required[i]);
-      return nullptr;
-    }
-  }
-  const int frames = size[0];
-  const int width = size[1];
-  const int height = size[2];
-
-  std::string color = matchLineStr(header, "color");
-  if (color.empty()) {
-    log.writeLog(5, "RM::loadRobustSprite(): Warning! No '%s' in header.", "color");
-    color = "default";
-  }
+struct SpriteReader::Settings {
+  int frames = 0;
+  int width = 0;
+  int height = 0;
+  int slowdown = 0;
+  Color color = WHITE;
   char transparency = 0;
-  const std::string transparency_value = matchLineStr(header, "transparency");
-  const bool quoted = transparency_value.size() == 3 && transparency_value.front() == '"' &&
-                      transparency_value.back() == '"';
-  if (transparency_value == "\" \"") {
-    log.writeLog(5, "RM::loadRobustSprite(): transparency is 'space'");
-    transparency = ' ';
-  } else if (quoted) {
-    transparency = transparency_value[1];
-  } else if (!transparency_value.empty()) {
-    transparency = transparency_value[0];
-  } else {
-    log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "transparency");
-  }
-  const bool has_slowdown = std::any_of(header.begin(), header.end(),
-                                        [](const std::string& line) { return startsWith(line, "slowdown"); });
-  int slowdown = matchLineInt(header, "slowdown");
-  if (!has_slowdown) {
-    log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "slowdown");
-    slowdown = 0;
-  } else if (slowdown < 0) {
-    log.writeLog("RM::loadRobustSprite(): Error! Slowdown is %d: it counts steps, 0 or more.", slowdown);
-    logHeaderLine(header_lines, first_header_line, "slowdown");
-    return nullptr;
-  }
-  if (!header.empty()) {
-    log.writeLog(1, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
-    for (const std::string& line : header) {
-      log.writeLog(1, "\t'%s'", line.c_str());
-    }
-  }
-  log.writeLog(5, "\t      Frames: %d", frames);
-  log.writeLog(5, "\t       Width: %d", width);
-  log.writeLog(5, "\t      Height: %d", height);
-  log.writeLog(5, "\t    Slowdown: %d", slowdown);
-  if (transparency != 0) {
-    log.writeLog(5, "\tTransparency: '%c'", transparency);
+};
+
+struct SpriteReader::Header {
+  Settings settings;
+  // The colour word, checked once the body is read.
+  std::string color;
+  // The header's lines as the file has them, and the first one's number.
+  std::vector<std::string> lines;
+  long long first_line = 0;
+};
+
+std::unique_ptr<Sprite> SpriteReader::newSprite(const Settings& settings) {
+  const LogManager& log = LogManager::getInstance();
+  log.writeLog(5, "\t      Frames: %d", settings.frames);
+  log.writeLog(5, "\t       Width: %d", settings.width);
+  log.writeLog(5, "\t      Height: %d", settings.height);
+  log.writeLog(5, "\t    Slowdown: %d", settings.slowdown);
+  if (settings.transparency != 0) {
+    log.writeLog(5, "\tTransparency: '%c'", settings.transparency);
   } else {
     log.writeLog(5, "\tTransparency: (none)");
   }
+  auto p_sprite = std::make_unique<Sprite>(settings.frames);
+  p_sprite->setWidth(settings.width);
+  p_sprite->setHeight(settings.height);
+  p_sprite->setSlowdown(settings.slowdown);
+  p_sprite->setTransparency(settings.transparency);
+  p_sprite->setColor(settings.color);
+  return p_sprite;
+}
 
-  const long long header_end = m_current_line;
-  std::list<std::string> body;
-  if (!readSection(stream, "BODY", body)) {
-    return nullptr;
+bool SpriteReader::addFrame(Sprite& sprite, const Frame& frame) {
+  if (sprite.pushFrame(frame) == -1) {
+    const LogManager& log = LogManager::getInstance();
+    log.writeLog("SpriteReader::addFrame(): Error! Cannot add Frame.");
+    log.writeLog("\tFramecount is %d, max is %d.", sprite.getFrameCount() + 1, sprite.getFrameCount());
+    return false;
   }
-  log.writeLog(20, "ResourceManager::loadRobustSprite(): After reading body: line number is '%lld'",
-               m_current_line);
+  return true;
+}
 
-  auto p_sprite = std::make_unique<Sprite>(frames);
-  p_sprite->setWidth(width);
-  p_sprite->setHeight(height);
-  p_sprite->setSlowdown(slowdown);
-  p_sprite->setTransparency(transparency);
-
-  const int color_number = color == "default" ? WHITE : colorFromKeyword(color);
-  if (color_number < 0) {
-    log.writeLog("RM::loadRobustSprite(): Error! Unrecognized color '%s'.", color.c_str());
-    logHeaderLine(header_lines, first_header_line, "color");
-    logValidColors("and");
-    return nullptr;
+bool SpriteReader::readRobustHeader(std::istream& stream, Header& header) {
+  const LogManager& log = LogManager::getInstance();
+  // The header's entries follow its opening tag line by line.
+  header.first_line = m_current_line + 2;
+  std::list<std::string> lines;
+  if (!readSection(stream, "HEADER", lines)) {
+    return false;
   }
-  p_sprite->setColor(static_cast<Color>(color_number));
-  log.writeLog(5, "\t       Color: %s", colorToString(static_cast<Color>(color_number)).c_str());
+  header.lines.assign(lines.begin(), lines.end());
+  log.writeLog(20, "ResourceManager::loadRobustSprite(): After header, line number: '%lld'", m_current_line);
 
-  for (int i = 0; i < frames; i++) {
+  Settings& settings = header.settings;
+  int* const sizes[] = {&settings.frames, &settings.width, &settings.height};
+  const char* const required[] = {"frames", "width", "height"};
+  for (std::size_t i = 0; i < std::size(required); i++) {
+    *sizes[i] = matchLineInt(lines, required[i]);
+    if (*sizes[i] == -1) {
+      log.writeLog("RM::loadRobustSprite(): Error! Missing '%s' in header.", required[i]);
+      return false;
+    }
+  }
+
+  header.color = matchLineStr(lines, "color");
+  if (header.color.empty()) {
+    log.writeLog(5, "RM::loadRobustSprite(): Warning! No '%s' in header.", "color");
+    header.color = "default";
+  }
+  const std::string transparency = matchLineStr(lines, "transparency");
+  const bool quoted = transparency.size() == 3 && transparency.front() == '"' && transparency.back() == '"';
+  if (transparency == "\" \"") {
+    log.writeLog(5, "RM::loadRobustSprite(): transparency is 'space'");
+    settings.transparency = ' ';
+  } else if (quoted) {
+    settings.transparency = transparency[1];
+  } else if (!transparency.empty()) {
+    settings.transparency = transparency[0];
+  } else {
+    log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "transparency");
+  }
+  const bool has_slowdown =
+      std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return startsWith(line, "slowdown"); });
+  settings.slowdown = matchLineInt(lines, "slowdown");
+  if (!has_slowdown) {
+    log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "slowdown");
+    settings.slowdown = 0;
+  } else if (settings.slowdown < 0) {
+    log.writeLog("RM::loadRobustSprite(): Error! Slowdown is %d: it counts steps, 0 or more.", settings.slowdown);
+    logHeaderLine(header.lines, header.first_line, "slowdown");
+    return false;
+  }
+  if (!lines.empty()) {
+    log.writeLog(1, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
+    for (const std::string& line : lines) {
+      log.writeLog(1, "\t'%s'", line.c_str());
+    }
+  }
+  return true;
+}
+
+bool SpriteReader::takeRobustFrames(std::list<std::string>& body, const Settings& settings, long long header_end,
+                                    Sprite& sprite) {
+  const LogManager& log = LogManager::getInstance();
+  for (int i = 0; i < settings.frames; i++) {
     // Past the header's closing tag and the body's opening one; each frame
     // is its rows and its "end".
-    const long long first_line = header_end + 2 + static_cast<long long>(i) * (static_cast<long long>(height) + 1);
-    const Frame frame = extractFrame(body, width, height, first_line);
+    const long long first_line =
+        header_end + 2 + static_cast<long long>(i) * (static_cast<long long>(settings.height) + 1);
+    const Frame frame = extractFrame(body, settings.width, settings.height, first_line);
     if (frame.getGlyphs().empty()) {
       log.writeLog("RM::loadRobustSprite(): Error! No frame data to add.");
-      return nullptr;
+      return false;
     }
-    if (p_sprite->pushFrame(frame) == -1) {
-      log.writeLog("RM::loadRobustSprite(): Error! Cannot add Frame.");
-      log.writeLog("\tFramecount is %d, max is %d", p_sprite->getFrameCount() + 1, frames);
-      return nullptr;
+    if (!addFrame(sprite, frame)) {
+      return false;
     }
   }
   if (!body.empty()) {
@@ -319,17 +333,20 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
       log.writeLog("\tLine %lld: %s", m_current_line, line.c_str());
       m_current_line++;
     }
-    return nullptr;
+    return false;
   }
+  return true;
+}
 
+bool SpriteReader::readRobustFooter(std::istream& stream) {
+  const LogManager& log = LogManager::getInstance();
   std::list<std::string> footer;
   if (!readSection(stream, "FOOTER", footer)) {
-    return nullptr;
+    return false;
   }
   if (matchLineStr(footer, "version").empty()) {
-    log.writeLog("RM::loadRobustSprite(): Error! Missing '%s' in FOOTER (line %lld).", "version",
-                 m_current_line);
-    return nullptr;
+    log.writeLog("RM::loadRobustSprite(): Error! Missing '%s' in FOOTER (line %lld).", "version", m_current_line);
+    return false;
   }
   if (!footer.empty()) {
     log.writeLog(1, "RM::loadRobustSprite(): Warning! Unused FOOTER lines:");
@@ -337,10 +354,40 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
       log.writeLog(1, "\t'%s'", line.c_str());
     }
   }
+  return true;
+}
+
+Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
+  const LogManager& log = LogManager::getInstance();
+  Header header;
+  if (!readRobustHeader(stream, header)) {
+    return nullptr;
+  }
+  const long long header_end = m_current_line;
+  std::list<std::string> body;
+  if (!readSection(stream, "BODY", body)) {
+    return nullptr;
+  }
+  log.writeLog(20, "ResourceManager::loadRobustSprite(): After reading body: line number is '%lld'", m_current_line);
+
+  std::unique_ptr<Sprite> p_sprite = newSprite(header.settings);
+  const int color = header.color == "default" ? WHITE : colorFromKeyword(header.color);
+  if (color < 0) {
+    log.writeLog("RM::loadRobustSprite(): Error! Unrecognized color '%s'.", header.color.c_str());
+    logHeaderLine(header.lines, header.first_line, "color");
+    logValidColors("and");
+    return nullptr;
+  }
+  p_sprite->setColor(static_cast<Color>(color));
+  log.writeLog(5, "\t       Color: %s", colorToString(static_cast<Color>(color)).c_str());
+
+  if (!takeRobustFrames(body, header.settings, header_end, *p_sprite) || !readRobustFooter(stream)) {
+    return nullptr;
+  }
   return p_sprite.release();
 }
 
-Sprite* SpriteReader::loadSimpleSprite(std::istream& stream) {
+bool SpriteReader::readSimpleHeader(std::istream& stream, Settings& settings) {
   const LogManager& log = LogManager::getInstance();
   // Reads one header line; empty means the file ended early.
   auto headerLine = [&](const char* missing) -> std::string {
@@ -354,93 +401,98 @@ Sprite* SpriteReader::loadSimpleSprite(std::istream& stream) {
     return line;
   };
 
-  int numbers[std::size(SIMPLE_NUMBERS)] = {};
+  int* const numbers[] = {&settings.frames, &settings.width, &settings.height, &settings.slowdown};
+  static_assert(std::size(numbers) == std::size(SIMPLE_NUMBERS));
   for (std::size_t i = 0; i < std::size(SIMPLE_NUMBERS); i++) {
     const NumberLine& number = SIMPLE_NUMBERS[i];
     const std::string line = headerLine(number.missing);
     if (line.empty()) {
-      return nullptr;
+      return false;
     }
-    numbers[i] = toInt(line);
-    if (numbers[i] < number.lowest) {
-      const std::string shown = number.quote_line ? "'" + line + "'" : std::to_string(numbers[i]);
-      log.writeLog("RM::loadSimpleSprite(): Error line %lld! %s is %s.", m_current_line, number.name,
-                   shown.c_str());
-      return nullptr;
+    *numbers[i] = toInt(line);
+    if (*numbers[i] < number.lowest) {
+      const std::string shown = number.quote_line ? "'" + line + "'" : std::to_string(*numbers[i]);
+      log.writeLog("RM::loadSimpleSprite(): Error line %lld! %s is %s.", m_current_line, number.name, shown.c_str());
+      return false;
     }
   }
-  const auto [frames, width, height, slowdown] = numbers;
 
   const std::string line = headerLine("\tMissing color (a string).");
   if (line.empty()) {
-    return nullptr;
+    return false;
   }
   const int color = colorFromKeyword(line);
   if (color < 0) {
-    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Unrecognized color '%s'.",
-                 m_current_line, line.c_str());
+    log.writeLog("RM::loadSimpleSprite(): Error line %lld! Unrecognized color '%s'.", m_current_line, line.c_str());
     logValidColors("or");
+    return false;
+  }
+  settings.color = static_cast<Color>(color);
+  return true;
+}
+
+Frame SpriteReader::readSimpleFrame(std::istream& stream, const Settings& settings, int number) {
+  const LogManager& log = LogManager::getInstance();
+  log.writeLog(15, "RM::loadSimpleSprite(): Reading frame %d of %d.", number, settings.frames);
+  std::string glyphs;
+  for (int r = 1; r <= settings.height; r++) {
+    const std::string row = getLine(stream, true);
+    if (row.empty()) {
+      log.writeLog("RM::loadSimpleSprite(): Error! Unexpected end of file.");
+      log.writeLog("\tReading frame %d of %d, row %d of %d.", number, settings.frames, r, settings.height);
+      return Frame();
+    }
+    if (hasMultiByteCharacter(row)) {
+      log.writeLog("RM::loadSimpleSprite(): Error line %lld! %s", m_current_line, MULTI_BYTE);
+      log.writeLog("\tLine %2lld: '%s'", m_current_line, row.c_str());
+      return Frame();
+    }
+    if (static_cast<long long>(row.size()) != settings.width) {
+      log.writeLog("RM::loadSimpleSprite(): Error line %lld!", m_current_line);
+      log.writeLog("\tLine %2lld: '%s'", m_current_line, row.c_str());
+      log.writeLog("\tWidth is %d, expected %d.", static_cast<int>(row.size()), settings.width);
+      return Frame();
+    }
+    log.writeLog(20, "\tLine %2lld: '%s'", m_current_line, row.c_str());
+    glyphs += row;
+  }
+  return Frame(settings.width, settings.height, glyphs);
+}
+
+// Nothing but one empty last line may follow the frames.
+bool SpriteReader::atSimpleEnd(std::istream& stream) {
+  if (stream.eof()) {
+    return true;
+  }
+  std::string extra;
+  std::getline(stream, extra);
+  m_current_line++;
+  if (stream.eof() && extra.empty()) {
+    return true;
+  }
+  if (!extra.empty() && extra.back() == '\r') {
+    extra.pop_back();
+  }
+  const LogManager& log = LogManager::getInstance();
+  log.writeLog("RM::loadSimpleSprite(): Error line %lld!", m_current_line);
+  log.writeLog("\tExtra file data: '%s'", extra.c_str());
+  return false;
+}
+
+Sprite* SpriteReader::loadSimpleSprite(std::istream& stream) {
+  Settings settings;
+  if (!readSimpleHeader(stream, settings)) {
     return nullptr;
   }
-
-  log.writeLog(5, "\t      Frames: %d", frames);
-  log.writeLog(5, "\t       Width: %d", width);
-  log.writeLog(5, "\t      Height: %d", height);
-  log.writeLog(5, "\t    Slowdown: %d", slowdown);
-  log.writeLog(5, "\t       Color: %s", colorToString(static_cast<Color>(color)).c_str());
-
-  auto p_sprite = std::make_unique<Sprite>(frames);
-  p_sprite->setWidth(width);
-  p_sprite->setHeight(height);
-  p_sprite->setSlowdown(slowdown);
-  p_sprite->setColor(static_cast<Color>(color));
-  p_sprite->setTransparency(0);
-
-  for (int f = 1; f <= frames; f++) {
-    log.writeLog(15, "RM::loadSimpleSprite(): Reading frame %d of %d.", f, frames);
-    std::string glyphs;
-    for (int r = 1; r <= height; r++) {
-      const std::string row = getLine(stream, true);
-      if (row.empty()) {
-        log.writeLog("RM::loadSimpleSprite(): Error! Unexpected end of file.");
-        log.writeLog("\tReading frame %d of %d, row %d of %d.", f, frames, r, height);
-        return nullptr;
-      }
-      if (hasMultiByteCharacter(row)) {
-        log.writeLog("RM::loadSimpleSprite(): Error line %lld! %s", m_current_line, MULTI_BYTE);
-        log.writeLog("\tLine %2lld: '%s'", m_current_line, row.c_str());
-        return nullptr;
-      }
-      if (static_cast<long long>(row.size()) != width) {
-        log.writeLog("RM::loadSimpleSprite(): Error line %lld!", m_current_line);
-        log.writeLog("\tLine %2lld: '%s'", m_current_line, row.c_str());
-        log.writeLog("\tWidth is %d, expected %d.", static_cast<int>(row.size()), width);
-        return nullptr;
-      }
-      log.writeLog(20, "\tLine %2lld: '%s'", m_current_line, row.c_str());
-      glyphs += row;
-    }
-    if (p_sprite->pushFrame(Frame(width, height, glyphs)) == -1) {
-      log.writeLog("RM::loadSimpleSprite(): Error! Cannot add Frame.");
-      log.writeLog("\tFramecount is %d, max is %d.", p_sprite->getFrameCount() + 1, frames);
+  LogManager::getInstance().writeLog(5, "\t       Color: %s", colorToString(settings.color).c_str());
+  std::unique_ptr<Sprite> p_sprite = newSprite(settings);
+  for (int f = 1; f <= settings.frames; f++) {
+    const Frame frame = readSimpleFrame(stream, settings, f);
+    if (frame.getGlyphs().empty() || !addFrame(*p_sprite, frame)) {
       return nullptr;
     }
   }
-
-  if (!stream.eof()) {
-    std::string extra;
-    std::getline(stream, extra);
-    m_current_line++;
-    if (!stream.eof() || !extra.empty()) {
-      if (!extra.empty() && extra.back() == '\r') {
-        extra.pop_back();
-      }
-      log.writeLog("RM::loadSimpleSprite(): Error line %lld!", m_current_line);
-      log.writeLog("\tExtra file data: '%s'", extra.c_str());
-      return nullptr;
-    }
-  }
-  return p_sprite.release();
+  return atSimpleEnd(stream) ? p_sprite.release() : nullptr;
 }
 
 }  // namespace ob

@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <list>
+#include <memory>
 #include <string>
 
 #include "display/Frame.h"
@@ -42,9 +43,25 @@ class SpriteReader {
   Sprite* loadSimpleSprite(std::istream& stream);
 
  private:
+  // What a file says of its sprite, in either format.
+  struct Settings;
+  // The robust format's header, with what its messages quote.
+  struct Header;
+
   // The lines of a tagged section into `lines`; false, with a message, when
   // the section is not there whole. An empty section is read.
   bool readSection(std::istream& stream, const std::string& name, std::list<std::string>& lines);
+  bool readRobustHeader(std::istream& stream, Header& header);
+  bool takeRobustFrames(std::list<std::string>& body, const Settings& settings, long long header_end,
+                        Sprite& sprite);
+  bool readRobustFooter(std::istream& stream);
+  bool readSimpleHeader(std::istream& stream, Settings& settings);
+  Frame readSimpleFrame(std::istream& stream, const Settings& settings, int number);
+  bool atSimpleEnd(std::istream& stream);
+  // The steps both formats build with: a sprite of the settings, then each
+  // frame as it is read.
+  static std::unique_ptr<Sprite> newSprite(const Settings& settings);
+  static bool addFrame(Sprite& sprite, const Frame& frame);
 
   long long m_current_line;
 };
