@@ -8,16 +8,12 @@
 #include "display/DisplayManager.h"
 #include "events/EventView.h"
 #include "network/Serialize.h"
+#include "world/RecordField.h"
 #include "world/WorldManager.h"
 
 namespace ob {
 
 namespace {
-
-// The level of the record's attribute by attribute trace.
-constexpr int TRACE = 25;
-
-const LogManager& logManager() { return LogManager::getInstance(); }
 
 const char* const LOCATION_NAMES[] = {
     "top-left", "top-center", "top-right", "center-left", "center-center",
@@ -181,71 +177,18 @@ int ViewObject::draw() {
 }
 
 // The view object's attributes, in the order records hold them after the
-// object's.
+// object's; its appearance is five values under one bit.
 std::span<const ViewObject::Field> ViewObject::recordFields() {
+  using V = ViewObject;
   static constexpr Field FIELDS[] = {
-      {VIEW_VALUE_BIT,
-       [](ViewObject& v, std::iostream& stream) {
-         logManager().writeLog(TRACE, "\tVALUE");
-         writeInt(stream, v.m_value);
-       },
-       [](ViewObject& v, std::iostream& stream) {
-         std::int32_t value = v.m_value;
-         readInt(stream, value);
-         if (stream.good()) {
-           v.setValue(value);
-         }
-         logManager().writeLog(TRACE, "\tVALUE: %d", value);
-       }},
-      {VIEW_APPEARANCE_BIT,
-       [](ViewObject& v, std::iostream& stream) {
-         logManager().writeLog(TRACE, "\tAPPEARANCE");
-         writeString(stream, v.m_view_string);
-         writeBool(stream, v.m_border);
-         writeInt(stream, v.m_color);
-         writeInt(stream, v.m_location);
-         writeBool(stream, v.m_draw_value);
-         logManager().writeLog(TRACE, "\tVIEW_STRING: %s", v.m_view_string.c_str());
-         logManager().writeLog(TRACE, "\tBORDER: %s", boolToText(v.m_border));
-         logManager().writeLog(TRACE, "\tCOLOR: %s", colorToString(v.m_color).c_str());
-         logManager().writeLog(TRACE, "\tLOCATION: %s", locationToString(v.m_location).c_str());
-         logManager().writeLog(TRACE, "\tDRAW_VALUE: %s", boolToText(v.m_draw_value));
-       },
-       [](ViewObject& v, std::iostream& stream) {
-         if (!stream.good()) {
-           return;
-         }
-         std::string view_string = v.m_view_string;
-         if (readString(stream, view_string, "ViewObject::deserialize()") == 0 && stream.good()) {
-           v.setViewString(view_string);
-         }
-         logManager().writeLog(TRACE, "\tVIEW_STRING: %s", view_string.c_str());
-         bool border = v.m_border;
-         readBool(stream, border);
-         std::int32_t color = v.m_color;
-         std::int32_t location = v.m_location;
-         bool draw_value = v.m_draw_value;
-         if (stream.good()) {
-           v.setBorder(border);
-         }
-         logManager().writeLog(TRACE, "\tBORDER: %s", boolToText(border));
-         readInt(stream, color);
-         if (stream.good()) {
-           v.setColor(static_cast<Color>(color));
-         }
-         logManager().writeLog(TRACE, "\tCOLOR: %s", colorToString(static_cast<Color>(color)).c_str());
-         readInt(stream, location);
-         if (stream.good()) {
-           v.setLocation(location);
-         }
-         logManager().writeLog(TRACE, "\tLOCATION: %s", locationToString(location).c_str());
-         readBool(stream, draw_value);
-         if (stream.good()) {
-           v.setDrawValue(draw_value);
-         }
-         logManager().writeLog(TRACE, "\tDRAW_VALUE: %s", boolToText(draw_value));
-       }},
+      recordField<V, &V::m_value, &V::setValue>(VIEW_VALUE_BIT, "VALUE"),
+      recordField<V, &V::m_view_string, &V::setViewString>(VIEW_APPEARANCE_BIT, "VIEW_STRING"),
+      recordField<V, &V::m_border, &V::setBorder>(VIEW_APPEARANCE_BIT, "BORDER"),
+      recordField<V, &V::m_color, &V::setColor, colorToString>(VIEW_APPEARANCE_BIT, "COLOR"),
+      recordField<V, &V::m_location, &V::setLocation, locationToString>(VIEW_APPEARANCE_BIT, "LOCATION"),
+      recordField<V, &V::m_draw_value, &V::setDrawValue>(VIEW_APPEARANCE_BIT, "DRAW_VALUE"),
   };
+  static_assert(recordBits<V>(FIELDS) == (VIEW_VALUE_BIT | VIEW_APPEARANCE_BIT), "every view attribute has rows");
   return FIELDS;
 }
 
@@ -254,16 +197,10 @@ int ViewObject::serialize(std::iostream& stream, std::uint32_t attr) {
   log.writeLog(20, "ViewObject::serialize(): serializing attributes");
   log.writeLog(20, "ViewObject::serialize(): attr is %u, modified is %u (%s)", attr, getModified(),
                boolToText(isModified()));
+  const std::uint32_t wanted = attr != 0 ? attr : getModified();
   Object::serialize(stream, attr);
-
-  std::uint32_t modified = getModified();
-  for (const Field& field : recordFields()) {
-    if (((attr != 0 ? attr : modified) & field.bit) != 0) {
-      field.write(*this, stream);
-      modified &= ~field.bit;
-    }
-  }
-  setModified(modified);
+  writeRecordFields(recordFields(), *this, stream, wanted);
+  setModified(getModified() & ~(wanted & (VIEW_VALUE_BIT | VIEW_APPEARANCE_BIT)));
   return checkStream(stream, "ViewObject::serialize()");
 }
 
@@ -280,11 +217,8 @@ int ViewObject::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
   }
   log.writeLog(20, "ViewObject::deserialize(): attr %u (%s)", attr, maskToBits(attr).c_str());
 
-  for (const Field& field : recordFields()) {
-    if ((attr & field.bit) != 0) {
-      field.read(*this, stream);
-    }
-  }
+  // A text too large to hold ends the fields; the stream's state says the rest.
+  (void)readRecordFields(recordFields(), *this, stream, attr);
   log.writeLog(20, "ViewObject::deserialize(): done checking all types.");
   return checkStream(stream, "ViewObject::deserialize()");
 }

@@ -80,12 +80,8 @@ class ViewObject : public Object {
   void markView(std::uint32_t bit);
   bool isFixedToView() const override;
 
-  // One attribute of the record after the object's: how it is written and read.
-  struct Field {
-    std::uint32_t bit;
-    void (*write)(ViewObject& v, std::iostream& stream);
-    void (*read)(ViewObject& v, std::iostream& stream);
-  };
+  // The attributes of the record after the object's.
+  using Field = RecordField<ViewObject>;
   static std::span<const Field> recordFields();
 
   std::string m_view_string;

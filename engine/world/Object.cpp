@@ -11,6 +11,7 @@
 #include "paths/PathFind.h"
 #include "paths/PathManager.h"
 #include "resources/ResourceManager.h"
+#include "world/RecordField.h"
 #include "world/SceneGraph.h"
 #include "world/WorldManager.h"
 
@@ -39,8 +40,7 @@ Vector normalized(Vector v) {
   return v;
 }
 
-// The level of the record's attribute by attribute trace.
-constexpr int TRACE = 25;
+constexpr int TRACE = RECORD_TRACE_LEVEL;
 
 const LogManager& logManager() { return LogManager::getInstance(); }
 
@@ -395,62 +395,18 @@ std::string maskToBits(std::uint32_t mask) {
   return bits;
 }
 
-namespace {
-
-void trace(const char* name, const std::string& shown) {
-  logManager().writeLog(TRACE, "\t%s: %s", name, shown.c_str());
-}
-
-// A value that writes, reads and shows itself (a box, a vector), applied
-// through its setter once read whole.
-template <auto VALUE>
-void writeValue(Object& o, std::iostream& stream, const char* name) {
-  (o.*VALUE).serialize(stream);
-  trace(name, (o.*VALUE).toString());
-}
-
-template <auto VALUE, auto SET>
-int readValue(Object& o, std::iostream& stream, const char* name) {
-  auto value = o.*VALUE;
-  if (value.deserialize(stream) == 0) {
-    (o.*SET)(value);
-  }
-  trace(name, value.toString());
-  return 0;
-}
-
-// A flag, applied through its setter once read.
-template <auto FLAG>
-void writeFlag(Object& o, std::iostream& stream, const char* name) {
-  writeBool(stream, o.*FLAG);
-  trace(name, boolToText(o.*FLAG));
-}
-
-template <auto FLAG, auto SET>
-int readFlag(Object& o, std::iostream& stream, const char* name) {
-  bool flag = o.*FLAG;
-  readBool(stream, flag);
-  if (stream.good()) {
-    (o.*SET)(flag);
-  }
-  trace(name, boolToText(flag));
-  return 0;
-}
-
-}  // namespace
-
 // Every attribute of the record, in the order a record holds them (which is
 // not the order of their bits: direction comes before speed, and following a
-// path before the path). Reading applies a value only when it was read whole:
-// values from a stream that ran dry are never applied. A read answers -1 only
-// when the record cannot go on.
+// path before the path). Most are one recordField row; the rest read in ways
+// of their own, said at each.
 std::span<const Object::Field> Object::recordFields() {
   using O = Object;
   static constexpr Field FIELDS[] = {
-      {ID, "ID",
+      // An id read raises the next new one past it.
+      {attributeBit(ID), "ID",
        [](Object& o, std::iostream& stream, const char* name) {
          writeInt(stream, o.m_id);
-         trace(name, std::to_string(o.m_id));
+         traceRecordField(name, std::to_string(o.m_id));
        },
        [](Object& o, std::iostream& stream, const char* name) {
          std::int32_t id = o.m_id;
@@ -461,26 +417,23 @@ std::span<const Object::Field> Object::recordFields() {
              g_next_id = id < INT_MAX ? id + 1 : INT_MAX;
            }
          }
-         trace(name, std::to_string(o.m_id));
+         traceRecordField(name, std::to_string(o.m_id));
          return 0;
        }},
-      {ACTIVE, "ACTIVE", writeFlag<&O::m_is_active>, readFlag<&O::m_is_active, &O::setActive>},
-      {VISIBLE, "VISIBLE", writeFlag<&O::m_is_visible>,
-       [](Object& o, std::iostream& stream, const char* name) {
-         bool visible = o.m_is_visible;
-         readBool(stream, visible);
-         if (stream.good() && visible != o.m_is_visible &&
-             WorldManager::getInstance().getSceneGraph().updateVisible(&o, visible) == 0) {
-           o.m_is_visible = visible;
-           o.markModified(VISIBLE);
-         }
-         trace(name, boolToText(visible));
-         return 0;
-       }},
-      {EVENTS, "EVENTS",
+      recordField<O, &O::m_is_active, &O::setActive>(attributeBit(ACTIVE), "ACTIVE"),
+      recordField<O, &O::m_is_visible,
+                  [](Object& o, bool visible) {
+                    if (visible != o.m_is_visible &&
+                        WorldManager::getInstance().getSceneGraph().updateVisible(&o, visible) == 0) {
+                      o.m_is_visible = visible;
+                      o.markModified(VISIBLE);
+                    }
+                  }>(attributeBit(VISIBLE), "VISIBLE"),
+      // The event types, re-registered one by one.
+      {attributeBit(EVENTS), "EVENTS",
        [](Object& o, std::iostream& stream, const char* name) {
          writeInt(stream, o.m_event_count);
-         trace(name, std::to_string(o.m_event_count));
+         traceRecordField(name, std::to_string(o.m_event_count));
          for (const std::string& event_name : o.m_event_name) {
            writeString(stream, event_name);
            logManager().writeLog(TRACE, "\t\t%s (size %d)", event_name.c_str(),
@@ -491,28 +444,14 @@ std::span<const Object::Field> Object::recordFields() {
          o.readEvents(stream);
          return 0;
        }},
-      {BOX, "BOX", writeValue<&O::m_box>, readValue<&O::m_box, &O::setBox>},
-      {POSITION, "POSITION", writeValue<&O::m_position>, readValue<&O::m_position, &O::setPosition>},
-      {TYPE, "TYPE",
-       [](Object& o, std::iostream& stream, const char* name) {
-         writeString(stream, *o.m_p_type);
-         trace(name, *o.m_p_type);
-       },
-       [](Object& o, std::iostream& stream, const char* name) {
-         std::string type;
-         if (readString(stream, type, "Object::deserialize()") != 0) {
-           return -1;
-         }
-         if (stream.good()) {
-           o.setType(type);
-         }
-         trace(name, type);
-         return 0;
-       }},
-      {ANIMATION, "ANIMATION",
+      recordField<O, &O::m_box, &O::setBox>(attributeBit(BOX), "BOX"),
+      recordField<O, &O::m_position, &O::setPosition>(attributeBit(POSITION), "POSITION"),
+      recordField<O, &O::getType, &O::setType>(attributeBit(TYPE), "TYPE"),
+      // The sprite is looked up by its name, and the playback put back.
+      {attributeBit(ANIMATION), "ANIMATION",
        [](Object& o, std::iostream& stream, const char* name) {
          o.m_animation.serialize(stream);
-         trace(name, o.m_animation.toString());
+         traceRecordField(name, o.m_animation.toString());
        },
        [](Object& o, std::iostream& stream, const char* name) {
          Animation animation;
@@ -527,104 +466,65 @@ std::span<const Object::Field> Object::recordFields() {
              o.setAnimation(found, true);
            }
          }
-         trace(name, o.m_animation.toString());
+         traceRecordField(name, o.m_animation.toString());
          return 0;
        }},
-      {ALTITUDE, "ALTITUDE",
+      recordField<O, &O::m_altitude, &O::setAltitude>(attributeBit(ALTITUDE), "ALTITUDE"),
+      recordField<O, &O::m_solidness, &O::setSolidness, solidnessToString>(attributeBit(SOLIDNESS), "SOLIDNESS"),
+      recordField<O, &O::m_no_soft,
+                  [](Object& o, bool no_soft) {
+                    o.m_no_soft = no_soft;
+                    o.markModified(NO_SOFT);
+                  }>(attributeBit(NO_SOFT), "NO_SOFT"),
+      recordField<O, &O::m_direction, &O::setDirection>(attributeBit(DIRECTION), "DIRECTION"),
+      recordField<O, &O::m_speed,
+                  [](Object& o, float speed) {
+                    o.m_speed = speed;
+                    o.markModified(SPEED);
+                  }>(attributeBit(SPEED), "SPEED"),
+      recordField<O, &O::m_acceleration, &O::setAcceleration>(attributeBit(ACCELERATION), "ACCELERATION"),
+      // Read into a fresh shape, not the object's: a type the shape refuses
+      // leaves the default one.
+      {attributeBit(SHAPE), "SHAPE",
        [](Object& o, std::iostream& stream, const char* name) {
-         writeInt(stream, o.m_altitude);
-         trace(name, std::to_string(o.m_altitude));
+         o.m_shape.serialize(stream);
+         traceRecordField(name, o.m_shape.toString());
        },
        [](Object& o, std::iostream& stream, const char* name) {
-         std::int32_t altitude = o.m_altitude;
-         readInt(stream, altitude);
-         if (stream.good()) {
-           o.setAltitude(altitude);
-         }
-         trace(name, std::to_string(altitude));
-         return 0;
-       }},
-      {SOLIDNESS, "SOLIDNESS",
-       [](Object& o, std::iostream& stream, const char* name) {
-         writeInt(stream, o.m_solidness);
-         trace(name, solidnessToString(o.m_solidness));
-       },
-       [](Object& o, std::iostream& stream, const char* name) {
-         std::int32_t solidness = o.m_solidness;
-         readInt(stream, solidness);
-         if (stream.good()) {
-           o.setSolidness(static_cast<Solidness>(solidness));
-         }
-         trace(name, solidnessToString(static_cast<Solidness>(solidness)));
-         return 0;
-       }},
-      {NO_SOFT, "NO_SOFT", writeFlag<&O::m_no_soft>,
-       [](Object& o, std::iostream& stream, const char* name) {
-         bool no_soft = o.m_no_soft;
-         readBool(stream, no_soft);
-         if (stream.good()) {
-           o.m_no_soft = no_soft;
-           o.markModified(NO_SOFT);
-         }
-         trace(name, boolToText(no_soft));
-         return 0;
-       }},
-      {DIRECTION, "DIRECTION", writeValue<&O::m_direction>, readValue<&O::m_direction, &O::setDirection>},
-      {SPEED, "SPEED",
-       [](Object& o, std::iostream& stream, const char* name) {
-         writeFloat(stream, o.m_speed);
-         trace(name, std::to_string(o.m_speed));
-       },
-       [](Object& o, std::iostream& stream, const char* name) {
-         float speed = o.m_speed;
-         readFloat(stream, speed);
-         if (stream.good()) {
-           o.m_speed = speed;
-           o.markModified(SPEED);
-         }
-         trace(name, std::to_string(speed));
-         return 0;
-       }},
-      {ACCELERATION, "ACCELERATION", writeValue<&O::m_acceleration>,
-       readValue<&O::m_acceleration, &O::setAcceleration>},
-      {SHAPE, "SHAPE", writeValue<&O::m_shape>,
-       [](Object& o, std::iostream& stream, const char* name) {
-         // From a fresh shape, not the object's: a type the shape refuses
-         // leaves the default one.
          Shape shape;
          if (shape.deserialize(stream) == 0) {
            o.setShape(shape);
          }
-         trace(name, shape.toString());
+         traceRecordField(name, shape.toString());
          return 0;
        }},
-      {FOLLOW_PATH, "FOLLOW_PATH", writeFlag<&O::m_follow_path>,
-       readFlag<&O::m_follow_path, &O::setFollowPath>},
-      {PATH, "PATH",
+      recordField<O, &O::m_follow_path, &O::setFollowPath>(attributeBit(FOLLOW_PATH), "FOLLOW_PATH"),
+      // Kept only while followed, so read into a path of its own.
+      {attributeBit(PATH), "PATH",
        [](Object& o, std::iostream& stream, const char* name) {
          o.path().serialize(stream);
-         trace(name, o.path().toString());
+         traceRecordField(name, o.path().toString());
        },
        [](Object& o, std::iostream& stream, const char* name) {
          Path path;
          if (path.deserialize(stream) == 0) {
            o.setPath(path);
          }
-         trace(name, path.toString());
+         traceRecordField(name, path.toString());
          return 0;
        }},
-      {AVOID_COLLISIONS, "AVOID_COLLISIONS", writeFlag<&O::m_avoid_collisions>,
-       readFlag<&O::m_avoid_collisions, &O::setAvoidCollisions>},
+      recordField<O, &O::m_avoid_collisions, &O::setAvoidCollisions>(attributeBit(AVOID_COLLISIONS),
+                                                                     "AVOID_COLLISIONS"),
   };
-  // Each attribute once: a new one in the enumeration needs its entry here.
+  // Each attribute once: a new one in the enumeration needs its row here.
   static_assert(
       [] {
         std::uint32_t seen = 0;
         for (const Field& field : FIELDS) {
-          if ((seen & attributeBit(field.attribute)) != 0) {
+          if ((seen & field.bit) != 0) {
             return false;
           }
-          seen |= attributeBit(field.attribute);
+          seen |= field.bit;
         }
         return seen == ALL_OBJECT_ATTRIBUTES;
       }(),
@@ -666,15 +566,11 @@ int Object::serialize(std::iostream& stream, std::uint32_t attr) {
                boolToText(isModified()));
   log.writeLog(25, "\t%s", maskToBits(attr).c_str());
 
-  writeInt(stream, static_cast<std::int32_t>(attr != 0 ? attr : m_modified));
-  for (const Field& field : recordFields()) {
-    // Asked for, or else changed since the last record; writing clears the mark.
-    const std::uint32_t bit = attributeBit(field.attribute);
-    if (((attr != 0 ? attr : m_modified) & bit) != 0) {
-      m_modified &= ~bit;
-      field.write(*this, stream, field.name);
-    }
-  }
+  // Asked for, or else changed since the last record; writing clears the mark.
+  const std::uint32_t wanted = attr != 0 ? attr : m_modified;
+  writeInt(stream, static_cast<std::int32_t>(wanted));
+  m_modified &= ~(wanted & ALL_OBJECT_ATTRIBUTES);
+  writeRecordFields(recordFields(), *this, stream, wanted);
   return checkStream(stream, "Object::serialize()");
 }
 
@@ -688,11 +584,8 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
   }
   log.writeLog(20, "Object::deserialize(): attr %u (%s)", mask, maskToBits(mask).c_str());
 
-  for (const Field& field : recordFields()) {
-    if ((mask & attributeBit(field.attribute)) != 0 && stream.good() &&
-        field.read(*this, stream, field.name) != 0) {
-      return -1;
-    }
+  if (readRecordFields(recordFields(), *this, stream, mask) != 0) {
+    return -1;
   }
   m_modified = 0;
   log.writeLog(20, "Object::deserialize(): done checking all types.");

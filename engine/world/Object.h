@@ -17,6 +17,9 @@
 
 namespace ob {
 
+template <class T>
+struct RecordField;
+
 class Event;
 class PathFind;
 
@@ -207,14 +210,7 @@ class Object {
   // objects do): the world manager draws it wherever the view is.
   virtual bool isFixedToView() const;
 
-  // One attribute of the record: its name in the trace, how it is written,
-  // and how it is read and applied.
-  struct Field {
-    ObjectAttribute attribute;
-    const char* name;
-    void (*write)(Object& o, std::iostream& stream, const char* name);
-    int (*read)(Object& o, std::iostream& stream, const char* name);
-  };
+  using Field = RecordField<Object>;
   // The attributes in the order records hold them.
   static std::span<const Field> recordFields();
   void readEvents(std::iostream& stream);
