@@ -88,8 +88,7 @@ std::string Config::readConfig() const {
   const std::string file_name = p_env != nullptr ? p_env : "ob-config.txt";
   std::ifstream file(findDataFile(file_name));
   if (!file.is_open()) {
-    LogManager::getInstance().writeLog(
-        1, "Config::readConfig(): Cannot open Orbane configuration file '%s'.", file_name.c_str());
+    LogManager::getInstance().writeLog(LOG_NOTICE, "Config::readConfig(): Cannot open Orbane configuration file '%s'.", file_name.c_str());
     return "";
   }
   std::string text;
@@ -126,7 +125,7 @@ std::vector<Config::Entry> Config::parse(const std::string& text) {
         break;
       }
       entries.push_back(Entry{parts[0], parts.size() > 1 ? parts[1] : std::string()});
-      log.writeLog(25, "\tkey %s, val %s", entries.back().key.c_str(), entries.back().val.c_str());
+      log.writeLog(LOG_TRACE, "\tkey %s, val %s", entries.back().key.c_str(), entries.back().val.c_str());
     }
   } catch (const std::bad_alloc&) {
     log.writeLog("match(): Unable to call strdup()!");
@@ -146,7 +145,7 @@ std::string Config::valueOf(const std::vector<Entry>& entries, const std::string
 }
 
 std::string Config::match(const std::string& text, const std::string& key) const {
-  LogManager::getInstance().writeLog(25, "match(\"%s\", \"%s\")", text.c_str(), key.c_str());
+  LogManager::getInstance().writeLog(LOG_TRACE, "match(\"%s\", \"%s\")", text.c_str(), key.c_str());
   return valueOf(parse(text), key);
 }
 
@@ -273,7 +272,7 @@ void Config::loadConfig(std::string text) {
     text = readConfig();
   }
   m_config_text = text;
-  LogManager::getInstance().writeLog(25, "loadConfig(\"%s\")", m_config_text.c_str());
+  LogManager::getInstance().writeLog(LOG_TRACE, "loadConfig(\"%s\")", m_config_text.c_str());
   const std::vector<Entry> entries = parse(m_config_text);
   // A key that is absent or has no value keeps what it had.
   for (const Setting& setting : table()) {
@@ -301,27 +300,27 @@ std::vector<std::pair<std::string, std::string>> Config::settings() const {
 void Config::writeSettings() const {
   const LogManager& log = LogManager::getInstance();
   const std::string rule(35, '-');
-  log.writeLog(1, "%s", rule.c_str());
-  log.writeLog(1, "Orbane configuration:");
-  log.writeLog(1, "  Window horizontal pixels: %d", m_window_horizontal_pixels);
-  log.writeLog(1, "  Window vertical pixels: %d", m_window_vertical_pixels);
-  log.writeLog(1, "  Window horizontal characters: %d", m_window_horizontal_chars);
-  log.writeLog(1, "  Window vertical characters: %d", m_window_vertical_chars);
-  log.writeLog(1, "  Window background color: %d", static_cast<int>(m_window_background_color));
-  log.writeLog(1, "  Frame time: %d", m_frame_time);
-  log.writeLog(1, "  Window style: %d", m_window_style);
-  log.writeLog(1, "  Window state: %s", m_window_state != 0 ? "fullscreen" : "default");
-  log.writeLog(1, "  Window title: %s", m_window_title.c_str());
-  log.writeLog(1, "  Show mouse: %s", boolToText(m_show_mouse));
-  log.writeLog(1, "  Headless: %s", boolToText(m_headless));
-  log.writeLog(1, "  Font file: %s", m_font_file.c_str());
-  log.writeLog(1, "  Log file: %s", m_logfile.c_str());
-  log.writeLog(1, "  Random seed: %d", m_random_seed);
-  log.writeLog(1, "  Networking: %s", boolToText(m_networking));
-  log.writeLog(1, "  Scene graph: grid");
-  log.writeLog(1, "  Grid width: %d", m_grid_width);
-  log.writeLog(1, "  Grid height: %d", m_grid_height);
-  log.writeLog(1, "%s", rule.c_str());
+  log.writeLog(LOG_NOTICE, "%s", rule.c_str());
+  log.writeLog(LOG_NOTICE, "Orbane configuration:");
+  log.writeLog(LOG_NOTICE, "  Window horizontal pixels: %d", m_window_horizontal_pixels);
+  log.writeLog(LOG_NOTICE, "  Window vertical pixels: %d", m_window_vertical_pixels);
+  log.writeLog(LOG_NOTICE, "  Window horizontal characters: %d", m_window_horizontal_chars);
+  log.writeLog(LOG_NOTICE, "  Window vertical characters: %d", m_window_vertical_chars);
+  log.writeLog(LOG_NOTICE, "  Window background color: %d", static_cast<int>(m_window_background_color));
+  log.writeLog(LOG_NOTICE, "  Frame time: %d", m_frame_time);
+  log.writeLog(LOG_NOTICE, "  Window style: %d", m_window_style);
+  log.writeLog(LOG_NOTICE, "  Window state: %s", m_window_state != 0 ? "fullscreen" : "default");
+  log.writeLog(LOG_NOTICE, "  Window title: %s", m_window_title.c_str());
+  log.writeLog(LOG_NOTICE, "  Show mouse: %s", boolToText(m_show_mouse));
+  log.writeLog(LOG_NOTICE, "  Headless: %s", boolToText(m_headless));
+  log.writeLog(LOG_NOTICE, "  Font file: %s", m_font_file.c_str());
+  log.writeLog(LOG_NOTICE, "  Log file: %s", m_logfile.c_str());
+  log.writeLog(LOG_NOTICE, "  Random seed: %d", m_random_seed);
+  log.writeLog(LOG_NOTICE, "  Networking: %s", boolToText(m_networking));
+  log.writeLog(LOG_NOTICE, "  Scene graph: grid");
+  log.writeLog(LOG_NOTICE, "  Grid width: %d", m_grid_width);
+  log.writeLog(LOG_NOTICE, "  Grid height: %d", m_grid_height);
+  log.writeLog(LOG_NOTICE, "%s", rule.c_str());
 }
 
 std::string Config::getConfigText() const { return m_config_text; }

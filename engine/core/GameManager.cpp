@@ -1,3 +1,11 @@
+// The game manager is the conductor. It owns the order in which the other
+// managers start and stop (one table below), the game loop and its clock,
+// the step count, the random seed and the run's exit status. Each step it
+// sends the step event, shows the last frame, has the input manager deliver
+// input, the world update and draw, the network send what is due and the
+// path manager search, then sleeps out the frame. It reads frame_time,
+// real_time, random_seed, networking, stats and log_level from the
+// configuration; a recording's session gives the seed when one is replayed.
 #include "core/GameManager.h"
 
 #include <unistd.h>
@@ -149,17 +157,17 @@ int GameManager::startUp() {
   config.writeSettings();
 
   char directory[256];
-  log.writeLog(1, "Working directory:");
-  log.writeLog(1, "  %s",
+  log.writeLog(LOG_NOTICE, "Working directory:");
+  log.writeLog(LOG_NOTICE, "  %s",
                getcwd(directory, sizeof(directory)) != nullptr ? directory : "(full path too long)");
-  log.writeLog(1, "Log Manager started.");
+  log.writeLog(LOG_NOTICE, "Log Manager started.");
 
   m_frame_time = config.getFrameTime();
   m_real_time = config.getRealTime();
   m_exit_status = 0;
   m_cant_keep_up = 0;
   m_total_steps = 0;
-  log.writeLog(5, "GameManager::startUp(): frame time is %d milliseconds", m_frame_time);
+  log.writeLog(LOG_MANAGERS, "GameManager::startUp(): frame time is %d milliseconds", m_frame_time);
 
   if (startManagers() != 0) {
     return -1;
@@ -170,7 +178,7 @@ int GameManager::startUp() {
   showStats(config.getStats());
   setGameOver(false);
   Manager::startUp();
-  log.writeLog(1, "GameManager successfully started.");
+  log.writeLog(LOG_NOTICE, "GameManager successfully started.");
   return 0;
 }
 
@@ -194,7 +202,7 @@ int GameManager::startManagers() {
       }
       return -1;
     }
-    log.writeLog(1, "%s", service.started);
+    log.writeLog(LOG_NOTICE, "%s", service.started);
   }
   return 0;
 }
@@ -214,7 +222,7 @@ void GameManager::seedRandom() {
   const RecordSession& session = input.getSession();
   const int seed = session.seed(Config::getInstance().getRandomSeed());
   if (seed != -1) {
-    LogManager::getInstance().writeLog(10, "GameManager()::startUp(): srand() seed with %d", seed);
+    LogManager::getInstance().writeLog(LOG_MOVES, "GameManager()::startUp(): srand() seed with %d", seed);
     std::srand(static_cast<unsigned>(seed));
   }
   // An unseeded generator runs as if seeded with 1.
@@ -233,7 +241,7 @@ void GameManager::shutDown() {
     const Service& service = SERVICES[i];
     if (service.wanted() && service.get().isStarted()) {
       service.get().shutDown();
-      log.writeLog(1, "%s", service.stopped);
+      log.writeLog(LOG_NOTICE, "%s", service.stopped);
     }
   }
   log.writeLog("%s", std::string(52, '*').c_str());
@@ -244,10 +252,34 @@ void GameManager::shutDown() {
   Manager::shutDown();
 }
 
+namespace {
+
+// The statistics overlay's split of a step, measured only while it shows.
+struct StepLaps {
+  const Clock& clock;
+  bool measured;
+  std::int64_t start_us = 0;
+  std::int64_t input_us = 0;
+  std::int64_t update_us = 0;
+  std::int64_t draw_us = 0;
+  std::int64_t rest_us = 0;
+
+  // The time since the last lap goes to `part`.
+  void lap(std::int64_t& part) {
+    if (measured) {
+      const std::int64_t now = clock.split();
+      part += now - start_us;
+      start_us = now;
+    }
+  }
+};
+
+}  // namespace
+
 void GameManager::run() {
   const LogManager& log = LogManager::getInstance();
   Clock clock;
-  log.writeLog(1, "GameManager::run(): starting game loop");
+  log.writeLog(LOG_NOTICE, "GameManager::run(): starting game loop");
   setGameOver(false);
   m_step_count = 0;
   // How much the last sleep overran; the next sleep is that much shorter.
@@ -256,33 +288,24 @@ void GameManager::run() {
 
   do {
     clock.delta();
-    // The overlay's split of the step: measured only while it shows.
     StatsOverlay* const p_stats = m_p_stats.get();
-    std::int64_t lap_start = 0;
-    std::int64_t input_us = 0, update_us = 0, draw_us = 0, rest_us = 0;
-    const auto lap = [&](std::int64_t& into) {
-      if (p_stats != nullptr) {
-        const std::int64_t now = clock.split();
-        into += now - lap_start;
-        lap_start = now;
-      }
-    };
+    StepLaps laps{clock, p_stats != nullptr};
     const EventStep step(m_step_count);
     onEvent(&step);
-    lap(rest_us);
+    laps.lap(laps.rest_us);
 
     // The first frame was shown as soon as it was drawn.
     if (m_step_count != 1) {
       DisplayManager::getInstance().presentFrame();
     }
-    lap(draw_us);
+    laps.lap(laps.draw_us);
     InputManager::getInstance().getInput();
-    lap(input_us);
+    laps.lap(laps.input_us);
     ResourceManager::getInstance().reloadChangedSprites();
     WorldManager& world_manager = WorldManager::getInstance();
-    lap(rest_us);
+    laps.lap(laps.rest_us);
     world_manager.update();
-    lap(update_us);
+    laps.lap(laps.update_us);
     world_manager.draw();
     if (p_stats != nullptr && m_p_stats.get() == p_stats) {
       p_stats->draw(world_manager.getSceneGraph().activeObjects().getCount(), m_cant_keep_up);
@@ -292,47 +315,60 @@ void GameManager::run() {
     if (m_step_count == 0) {
       DisplayManager::getInstance().presentFrame();
     }
-    lap(draw_us);
+    laps.lap(laps.draw_us);
 
-    if (networking()) {
-      NetworkManager& network_manager = NetworkManager::getInstance();
-      if (network_manager.isServer()) {
-        network_manager.accept();
-      }
-      if (network_manager.isConnected(-1)) {
-        network_manager.sendQueued();
-      }
-    }
+    serveNetwork();
 
     // Path searches get most of what is left of the frame.
     const std::int64_t left = frame_us - clock.split() - carry_over;
     PathManager::getInstance().cycle(static_cast<int>(static_cast<float>(left) * 0.95f / 1000.0f));
-    lap(rest_us);
+    laps.lap(laps.rest_us);
 
-    const std::int64_t elapsed = clock.split();
-    const std::int64_t sleep_us = frame_us - elapsed - carry_over;
-    if (!m_real_time) {
-      // Steps back to back: a replay as fast as the machine goes.
-    } else if (sleep_us > 0) {
-      const std::int64_t before = clock.split();
-      m_sleep(static_cast<int>(sleep_us / 1000));
-      const std::int64_t slept = clock.split() - before;
-      carry_over = slept - sleep_us > 0 ? slept - sleep_us : 0;
-    } else if (carry_over != 0) {
-      carry_over = 0;
-    } else if (m_frame_time > 0 && m_step_count > 0) {
-      log.writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms",
-                   m_frame_time, static_cast<int>(elapsed / 1000));
-      m_cant_keep_up++;
-    }
+    sleepOutFrame(clock.split(), frame_us, carry_over, clock);
     if (p_stats != nullptr && m_p_stats.get() == p_stats) {
-      m_p_stats->addStep(input_us, update_us, draw_us, rest_us, clock.split());
+      m_p_stats->addStep(laps.input_us, laps.update_us, laps.draw_us, laps.rest_us, clock.split());
     }
     m_step_count++;
     m_total_steps++;
   } while (!m_game_over);
 
-  log.writeLog(1, "GameManager::run(): end of game loop");
+  log.writeLog(LOG_NOTICE, "GameManager::run(): end of game loop");
+}
+
+// New connections first, then what is due.
+void GameManager::serveNetwork() const {
+  if (!networking()) {
+    return;
+  }
+  NetworkManager& network_manager = NetworkManager::getInstance();
+  if (network_manager.isServer()) {
+    network_manager.accept();
+  }
+  if (network_manager.isConnected(-1)) {
+    network_manager.sendQueued();
+  }
+}
+
+// Sleeps out what is left of the frame. A sleep that overran makes the next
+// one that much shorter; a step that took the whole frame says so, unless a
+// late sleep explains it.
+void GameManager::sleepOutFrame(std::int64_t elapsed_us, std::int64_t frame_us, std::int64_t& carry_over_us,
+                                const Clock& clock) {
+  const std::int64_t sleep_us = frame_us - elapsed_us - carry_over_us;
+  if (!m_real_time) {
+    // Steps back to back: a replay as fast as the machine goes.
+  } else if (sleep_us > 0) {
+    const std::int64_t before = clock.split();
+    m_sleep(static_cast<int>(sleep_us / 1000));
+    const std::int64_t slept = clock.split() - before;
+    carry_over_us = slept - sleep_us > 0 ? slept - sleep_us : 0;
+  } else if (carry_over_us != 0) {
+    carry_over_us = 0;
+  } else if (m_frame_time > 0 && m_step_count > 0) {
+    LogManager::getInstance().writeLog("GameManager::run(): Can't keep up! frame_time %d ms, split %d ms",
+                                       m_frame_time, static_cast<int>(elapsed_us / 1000));
+    m_cant_keep_up++;
+  }
 }
 
 void GameManager::setGameOver(bool game_over) { m_game_over = game_over; }

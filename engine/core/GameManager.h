@@ -9,6 +9,8 @@
 
 namespace ob {
 
+class Clock;
+
 class StatsOverlay;
 
 
@@ -72,6 +74,9 @@ class GameManager : public Manager {
   int startManagers();
   void setUpWorld();
   void seedRandom();
+  void serveNetwork() const;
+  void sleepOutFrame(std::int64_t elapsed_us, std::int64_t frame_us, std::int64_t& carry_over_us,
+                     const Clock& clock);
 
   bool m_game_over;
   int m_frame_time;

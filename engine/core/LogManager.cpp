@@ -1,3 +1,8 @@
+// The log manager owns the log file and its buffer, the fatal-signal and
+// terminate handlers that write a last line before the program ends, and the
+// listener tests use. It calls nothing above it: the step number of its lines
+// comes from the function the game manager hands it. It reads log_file (its
+// level is set by the game manager from log_level).
 #include "core/LogManager.h"
 
 #include <fcntl.h>
@@ -208,13 +213,13 @@ int LogManager::startUp() {
   g_fd = m_fd;
   installFatalHandlers();
   Manager::startUp();
-  writeLog(5, "LogManager::startUp(): successfully started.");
+  writeLog(LOG_MANAGERS, "LogManager::startUp(): successfully started.");
   return 0;
 }
 
 void LogManager::shutDown() {
   Manager::shutDown();
-  writeLog(5, "LogManager::shutDown(): successfully stopped.");
+  writeLog(LOG_MANAGERS, "LogManager::shutDown(): successfully stopped.");
   closeFile();
 }
 

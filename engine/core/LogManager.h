@@ -9,6 +9,19 @@
 
 namespace ob {
 
+/// The log's levels: `log_level` N writes every line of level N or less;
+/// lines without a level are always written.
+enum LogLevel : int {
+  LOG_NOTICE = 1,        ///< What a run did: files loaded, connections, sprites read again.
+  LOG_MINOR = 2,         ///< Small matters: a setting applied, a call made too early.
+  LOG_MANAGERS = 5,      ///< Each manager's start and stop, look-ups, moves refused, searches ended.
+  LOG_MOVES = 10,        ///< Every collision and every move.
+  LOG_IO = 15,           ///< Sockets, keys and sprite frames in detail.
+  LOG_RECORDS = 20,      ///< Records and sprite files, line by line.
+  LOG_TRACE = 25,        ///< Records attribute by attribute, figures drawn.
+  LOG_COORDINATES = 30,  ///< Every conversion between cells and pixels.
+};
+
 /// Writes one line per message to the log file, or to the standard error
 /// stream while no file is open. Lines start with the time and the step number.
 ///

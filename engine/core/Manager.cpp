@@ -7,11 +7,12 @@
 
 namespace ob {
 
-Manager::Manager()
-    : m_type("Manager"),
-      m_event_count(0),
-      m_obj_list(std::make_unique<ObjectSet[]>(MAX_EVENTS)),
-      m_is_started(false) {}
+struct Manager::Interest {
+  std::string event_type;
+  ObjectSet objects;
+};
+
+Manager::Manager() : m_type("Manager"), m_is_started(false) {}
 
 Manager::~Manager() { m_is_started = false; }
 
@@ -19,7 +20,7 @@ bool Manager::isValid(const std::string&) const { return false; }
 
 int Manager::startUp() {
   if (m_is_started) {
-    LogManager::getInstance().writeLog(1, "Manager::startUp(): Warning! %s already started.",
+    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager::startUp(): Warning! %s already started.",
                                        m_type.c_str());
   }
   m_is_started = true;
@@ -28,7 +29,7 @@ int Manager::startUp() {
 
 void Manager::shutDown() {
   if (!m_is_started) {
-    LogManager::getInstance().writeLog(1, "Manager::shutDown(): Warning! %s not started.",
+    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager::shutDown(): Warning! %s not started.",
                                        m_type.c_str());
   }
   m_is_started = false;
@@ -49,9 +50,9 @@ void Manager::setType(const std::string& type) { m_type = type; }
 bool Manager::isStarted() const { return m_is_started; }
 
 int Manager::findSlot(const std::string& event_type) const {
-  for (int i = 0; i < m_event_count; i++) {
-    if (m_event[i] == event_type) {
-      return i;
+  for (std::size_t i = 0; i < m_interests.size(); i++) {
+    if (m_interests[i].event_type == event_type) {
+      return static_cast<int>(i);
     }
   }
   return -1;
@@ -69,41 +70,38 @@ int Manager::registerInterest(Object* p_o, const std::string& event_type) {
 
   const int slot = findSlot(event_type);
   if (slot >= 0) {
-    if (m_obj_list[slot].contains(p_o)) {
-      LogManager::getInstance().writeLog(
-          1, "Manager::registerInterest(): Warning! Not adding id %d (%s) twice for event %s.",
+    ObjectSet& objects = m_interests[static_cast<std::size_t>(slot)].objects;
+    if (objects.contains(p_o)) {
+      LogManager::getInstance().writeLog(LOG_NOTICE, "Manager::registerInterest(): Warning! Not adding id %d (%s) twice for event %s.",
           p_o->getId(), p_o->getType().c_str(), event_type.c_str());
       return 0;
     }
-    return m_obj_list[slot].insert(p_o);
+    return objects.insert(p_o);
   }
 
-  if (m_event_count == MAX_EVENTS) {
+  if (m_interests.size() == MAX_EVENTS) {
     return -1;
   }
-  m_event[m_event_count] = event_type;
-  m_obj_list[m_event_count].clear();
-  if (m_obj_list[m_event_count].insert(p_o) == -1) {
+  Interest interest{event_type, ObjectSet()};
+  if (interest.objects.insert(p_o) == -1) {
     return -1;
   }
-  m_event_count++;
+  m_interests.push_back(std::move(interest));
   return 0;
 }
 
 int Manager::unregisterInterest(Object* p_o, const std::string& event_type) {
   const int slot = findSlot(event_type);
-  if (slot < 0 || m_obj_list[slot].remove(p_o) == -1) {
+  if (slot < 0) {
     return -1;
   }
-  if (m_obj_list[slot].isEmpty()) {
-    // Keep the slots in use contiguous, in their order.
-    for (int i = slot; i < m_event_count - 1; i++) {
-      m_event[i] = m_event[i + 1];
-      m_obj_list[i] = m_obj_list[i + 1];
-    }
-    m_event_count--;
-    m_event[m_event_count].clear();
-    m_obj_list[m_event_count].clear();
+  const auto interest = m_interests.begin() + slot;
+  if (interest->objects.remove(p_o) == -1) {
+    return -1;
+  }
+  // A type nobody wants any more gives up its place; the rest keep their order.
+  if (interest->objects.isEmpty()) {
+    m_interests.erase(interest);
   }
   return 0;
 }
@@ -111,13 +109,12 @@ int Manager::unregisterInterest(Object* p_o, const std::string& event_type) {
 int Manager::onEvent(const Event* p_event) const {
   const std::string event_type = p_event->getType();
   if (event_type == UNDEFINED_EVENT) {
-    LogManager::getInstance().writeLog(
-        1, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.", m_type.c_str(),
+    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.", m_type.c_str(),
         event_type.c_str());
     return 0;
   }
   if (!isValid(event_type)) {
-    LogManager::getInstance().writeLog(1, "Manager(%s)::onEvent(): Error! Event type %s not valid.",
+    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager(%s)::onEvent(): Error! Event type %s not valid.",
                                        m_type.c_str(), event_type.c_str());
     return 0;
   }
@@ -127,7 +124,7 @@ int Manager::onEvent(const Event* p_event) const {
     return 0;
   }
   // A copy, so handlers may change interests without disturbing this delivery.
-  const ObjectList receivers = m_obj_list[slot].toList();
+  const ObjectList receivers = m_interests[static_cast<std::size_t>(slot)].objects.toList();
   int count = 0;
   for (ObjectListIterator it(&receivers); !it.isDone(); it.next()) {
     Object* p_o = it.currentObject();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace ob {
 
@@ -56,13 +56,14 @@ class Manager {
   bool alreadyStarted() const;
 
  private:
+  // One event type and the objects interested in it, in registration order.
+  struct Interest;
+
   int findSlot(const std::string& event_type) const;
 
   std::string m_type;
-  int m_event_count;
-  std::string m_event[MAX_EVENTS];
-  // The interested objects of each event type, in the order of m_event.
-  std::unique_ptr<ObjectSet[]> m_obj_list;
+  // The event types with interests, in the order they were first registered.
+  std::vector<Interest> m_interests;
   bool m_is_started;
 };
 

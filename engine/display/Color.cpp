@@ -30,7 +30,7 @@ void colorToRGB(Color color, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) 
     return;
   }
   if (!isTableColor(color)) {
-    LogManager::getInstance().writeLog(5, "colorToRGB(): Color %d not supported.",
+    LogManager::getInstance().writeLog(LOG_MANAGERS, "colorToRGB(): Color %d not supported.",
                                        static_cast<int>(color));
     return;
   }
@@ -41,11 +41,11 @@ void colorToRGB(Color color, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) 
 
 sf::Color colorToSFML(Color color) {
   if (color == CUSTOM) {
-    LogManager::getInstance().writeLog(5, "colorToSFML(): Color is CUSTOM.");
+    LogManager::getInstance().writeLog(LOG_MANAGERS, "colorToSFML(): Color is CUSTOM.");
     return sf::Color(255, 255, 255, 255);
   }
   if (!isTableColor(color)) {
-    LogManager::getInstance().writeLog(5, "colorToSFML(): Color %d not supported.",
+    LogManager::getInstance().writeLog(LOG_MANAGERS, "colorToSFML(): Color %d not supported.",
                                        static_cast<int>(color));
     return sf::Color(255, 255, 255, 255);
   }

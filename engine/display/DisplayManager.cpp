@@ -35,7 +35,7 @@ int DisplayManager::startUp() {
             config.getWindowHorizontalChars(), config.getWindowVerticalChars()};
 
   if (config.getHeadless()) {
-    log.writeLog(1, "DisplayManager::startUp(): no graphics in headless mode.");
+    log.writeLog(LOG_NOTICE, "DisplayManager::startUp(): no graphics in headless mode.");
   } else {
     auto p_window = std::make_unique<WindowSurface>();
     if (p_window->open(m_grid, config) != 0) {
@@ -44,7 +44,7 @@ int DisplayManager::startUp() {
     m_p_surface = std::move(p_window);
   }
   Manager::startUp();
-  log.writeLog(5, "DisplayManager::startUp(): successfully started.");
+  log.writeLog(LOG_MANAGERS, "DisplayManager::startUp(): successfully started.");
   return 0;
 }
 
@@ -54,7 +54,7 @@ void DisplayManager::shutDown() {
   if (isStarted()) {
     Manager::shutDown();
   }
-  LogManager::getInstance().writeLog(5, "DisplayManager::shutDown(): successfully stopped.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "DisplayManager::shutDown(): successfully stopped.");
 }
 
 int DisplayManager::drawCharacter(const Vector& world_pos, char ch, std::uint8_t r,
@@ -186,8 +186,7 @@ float cellHeight() {
 
 Vector spacesToPixels(const Vector& spaces) {
   const Vector pixels(spaces.getX() * cellWidth(), spaces.getY() * cellHeight());
-  LogManager::getInstance().writeLog(
-      30, "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
+  LogManager::getInstance().writeLog(LOG_COORDINATES, "spacesToPixels(int): spaces (%.2f,%.2f) = pixels (%.2f,%.2f)",
       static_cast<double>(spaces.getX()), static_cast<double>(spaces.getY()),
       static_cast<double>(pixels.getX()), static_cast<double>(pixels.getY()));
   return pixels;
@@ -195,8 +194,7 @@ Vector spacesToPixels(const Vector& spaces) {
 
 Vector pixelsToSpaces(const Vector& pixels) {
   const Vector spaces(pixels.getX() / cellWidth(), pixels.getY() / cellHeight());
-  LogManager::getInstance().writeLog(
-      30, "pixelsToSpaces(): pixels (%.2f,%.2f) = spaces (%.2f,%.2f)",
+  LogManager::getInstance().writeLog(LOG_COORDINATES, "pixelsToSpaces(): pixels (%.2f,%.2f) = spaces (%.2f,%.2f)",
       static_cast<double>(pixels.getX()), static_cast<double>(pixels.getY()),
       static_cast<double>(spaces.getX()), static_cast<double>(spaces.getY()));
   return spaces;

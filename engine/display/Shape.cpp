@@ -120,10 +120,10 @@ void Shape::draw(const Vector& world_position) {
   }
   if (DisplayManager::getInstance().drawFigure(std::span<const Vector>(fan.data(), count + 2), m_red, m_green,
                                                m_blue, m_alpha) != 0) {
-    LogManager::getInstance().writeLog(5, "Shape::draw(): DisplayManager window not defined.");
+    LogManager::getInstance().writeLog(LOG_MANAGERS, "Shape::draw(): DisplayManager window not defined.");
     return;
   }
-  LogManager::getInstance().writeLog(25, "Shape::draw(): Drawing at (%.2f, %.2f)",
+  LogManager::getInstance().writeLog(LOG_TRACE, "Shape::draw(): Drawing at (%.2f, %.2f)",
                                      static_cast<double>(px), static_cast<double>(py));
 }
 

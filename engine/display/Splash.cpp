@@ -116,7 +116,7 @@ int Splash::eventHandler(const Event* p_event) {
 
 int splash() {
   const LogManager& log = LogManager::getInstance();
-  log.writeLog(10, "splash(): Started.");
+  log.writeLog(LOG_MOVES, "splash(): Started.");
   GameManager& game_manager = GameManager::getInstance();
   if (!game_manager.isStarted()) {
     log.writeLog("splash(): Error! Cannot run splash screen until game manger is started.");
@@ -124,7 +124,7 @@ int splash() {
   }
   new Splash;
   game_manager.run();
-  log.writeLog(10, "splash(): Finished.");
+  log.writeLog(LOG_MOVES, "splash(): Finished.");
   return 0;
 }
 

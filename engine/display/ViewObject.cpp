@@ -194,8 +194,8 @@ std::span<const ViewObject::Field> ViewObject::recordFields() {
 
 int ViewObject::serialize(std::iostream& stream, std::uint32_t attr) {
   const LogManager& log = LogManager::getInstance();
-  log.writeLog(20, "ViewObject::serialize(): serializing attributes");
-  log.writeLog(20, "ViewObject::serialize(): attr is %u, modified is %u (%s)", attr, getModified(),
+  log.writeLog(LOG_RECORDS, "ViewObject::serialize(): serializing attributes");
+  log.writeLog(LOG_RECORDS, "ViewObject::serialize(): attr is %u, modified is %u (%s)", attr, getModified(),
                boolToText(isModified()));
   const std::uint32_t wanted = attr != 0 ? attr : getModified();
   Object::serialize(stream, attr);
@@ -215,11 +215,11 @@ int ViewObject::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
     log.writeLog("ViewObject::deserialize(): Error calling Object::deserialize().");
     return result;
   }
-  log.writeLog(20, "ViewObject::deserialize(): attr %u (%s)", attr, maskToBits(attr).c_str());
+  log.writeLog(LOG_RECORDS, "ViewObject::deserialize(): attr %u (%s)", attr, maskToBits(attr).c_str());
 
   // A text too large to hold ends the fields; the stream's state says the rest.
   (void)readRecordFields(recordFields(), *this, stream, attr);
-  log.writeLog(20, "ViewObject::deserialize(): done checking all types.");
+  log.writeLog(LOG_RECORDS, "ViewObject::deserialize(): done checking all types.");
   return checkStream(stream, "ViewObject::deserialize()");
 }
 

@@ -82,7 +82,7 @@ int WindowSurface::createWindow(GridSize& grid, const Config& config) {
     return -1;
   }
   const sf::Vector2u desktop = sf::VideoMode::getDesktopMode().size;
-  log.writeLog(5, "DisplayManager::startUp(): window resolution (%d, %d) pixels.", static_cast<int>(desktop.x),
+  log.writeLog(LOG_MANAGERS, "DisplayManager::startUp(): window resolution (%d, %d) pixels.", static_cast<int>(desktop.x),
                static_cast<int>(desktop.y));
   if (grid.horizontal_pixels == 0) {
     grid.horizontal_pixels = static_cast<int>(desktop.x);
@@ -210,7 +210,7 @@ void WindowSurface::saveRequestedScreenshot() {
   texture.update(*m_p_window);
   const LogManager& log = LogManager::getInstance();
   if (texture.copyToImage().saveToFile(filename)) {
-    log.writeLog(1, "DisplayManager::saveScreenshot(): Saved '%s'.", filename.c_str());
+    log.writeLog(LOG_NOTICE, "DisplayManager::saveScreenshot(): Saved '%s'.", filename.c_str());
   } else {
     log.writeLog("DisplayManager::saveScreenshot(): Error! Cannot write '%s'.", filename.c_str());
   }

@@ -1,25 +1,23 @@
 #include "events/EventNetwork.h"
 
+#include "core/EventRouting.h"
 #include "core/LogManager.h"
 
 namespace ob {
 
 bool isNetworkEventType(const std::string& event_type) {
-  return event_type == NETWORK_EVENT || event_type == KEYBOARD_NETWORK_EVENT ||
-         event_type == MOUSE_NETWORK_EVENT || event_type == NETWORK_CREATE_EVENT ||
-         event_type == CUSTOM_NETWORK_EVENT || event_type == NETWORK_DELETE_EVENT ||
-         event_type == NETWORK_GAME_OVER_EVENT || event_type == NETWORK_SYNC_EVENT;
+  return delivererOf(event_type) == Deliverer::NETWORK;
 }
 
-EventNetwork::EventNetwork(int label) : m_label(-1), m_socket_index(-1), m_value(0) {
+EventNetwork::EventNetwork(int label) : m_label(NETWORK_UNDEFINED), m_socket_index(-1), m_value(0) {
   setType(NETWORK_EVENT);
   setLabel(label);
 }
 
 void EventNetwork::setLabel(int label) {
-  if (label < -1 || label > 3) {
+  if (label < NETWORK_UNDEFINED || label > NETWORK_GAME_3) {
     LogManager::getInstance().writeLog("EventNetwork::setLabel(): Undefined type (%d).", label);
-    m_label = -1;
+    m_label = NETWORK_UNDEFINED;
     return;
   }
   m_label = label;

@@ -24,11 +24,20 @@ inline const std::string CUSTOM_NETWORK_EVENT = "ob-custom-network";
 /// True for the eight names the network manager delivers.
 bool isNetworkEventType(const std::string& event_type);
 
-/// A connection accepted (label 0) or closed (label 2).
+/// The labels of network events.
+enum NetworkLabel : int {
+  NETWORK_UNDEFINED = -1,  ///< Not set.
+  NETWORK_ACCEPT = 0,      ///< A connection was accepted.
+  NETWORK_GAME_1 = 1,      ///< Free for games.
+  NETWORK_CLOSE = 2,       ///< A connection was closed.
+  NETWORK_GAME_3 = 3,      ///< Free for games.
+};
+
+/// A connection accepted (NETWORK_ACCEPT) or closed (NETWORK_CLOSE).
 class EventNetwork : public Event {
  public:
   /// An event with this label (see setLabel).
-  explicit EventNetwork(int label = -1);
+  explicit EventNetwork(int label = NETWORK_UNDEFINED);
 
   /// Accepts -1 to 3; anything else is logged and stored as -1.
   void setLabel(int label);

@@ -8,8 +8,8 @@ namespace ob {
 /// "ob-path": a finished search, sent to the object that asked.
 inline const std::string PATH_EVENT = "ob-path";
 
-/// The outcome of a path search: result 2 carries the path found, 0 means
-/// there is none.
+/// The outcome of a path search: PathFind::ARRIVED carries the path found,
+/// PathFind::FAILED means there is none.
 class EventPath : public Event {
  public:
   EventPath();

@@ -1,3 +1,11 @@
+// The input manager owns the keyboard, mouse, text and joystick state and the
+// recording session. Each step it reads the window's events (or, replaying,
+// the events the session has due), turns them into the engine's events,
+// records them when recording, and delivers them to the objects registered
+// for them. It calls the display manager to fit the grid to a resized window
+// and to turn window pixels into cells, and the game manager to end the loop
+// when the window closes or a replay ends. It reads headless, record_file and
+// replay_file from the configuration.
 #include "input/InputManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -246,7 +254,7 @@ int InputManager::startUp() {
     return -1;
   }
   if (Config::getInstance().getHeadless()) {
-    log.writeLog(1, "InputManager::startUp(): no input in headless mode.");
+    log.writeLog(LOG_NOTICE, "InputManager::startUp(): no input in headless mode.");
   } else {
     const DisplayManager& display = DisplayManager::getInstance();
     if (!display.isStarted()) {
@@ -255,7 +263,7 @@ int InputManager::startUp() {
     }
     if (sf::RenderWindow* p_window = display.getRenderWindow()) {
       p_window->setKeyRepeatEnabled(false);
-      log.writeLog(2, "InputManager::startUp(): Keyboard repeated disabled.");
+      log.writeLog(LOG_MINOR, "InputManager::startUp(): Keyboard repeated disabled.");
       readDevices();
     } else {
       log.writeLog(
@@ -266,7 +274,7 @@ int InputManager::startUp() {
     return -1;
   }
   Manager::startUp();
-  log.writeLog(5, "InputManager::startUp(): successfully started.");
+  log.writeLog(LOG_MANAGERS, "InputManager::startUp(): successfully started.");
   return 0;
 }
 
@@ -290,7 +298,7 @@ int InputManager::openRecordings() {
       m_session.close();
       return -1;
     }
-    log.writeLog(1, "InputManager::startUp(): replaying '%s'.", replay.c_str());
+    log.writeLog(LOG_NOTICE, "InputManager::startUp(): replaying '%s'.", replay.c_str());
     if (!m_session.hasEnd()) {
       log.writeLog("InputManager::startUp(): '%s' has no end: after its last event the game runs on "
                    "until it ends by itself.",
@@ -305,7 +313,7 @@ int InputManager::openRecordings() {
       m_session.close();
       return -1;
     }
-    log.writeLog(1, "InputManager::startUp(): recording into '%s'.", record.c_str());
+    log.writeLog(LOG_NOTICE, "InputManager::startUp(): recording into '%s'.", record.c_str());
   }
   return 0;
 }
@@ -381,7 +389,7 @@ void InputManager::deliver(const EventJoystick& joystick) {
 }
 
 void InputManager::closeWindow() {
-  LogManager::getInstance().writeLog(1, "InputManager::getInput(): Window closed. Setting game over.");
+  LogManager::getInstance().writeLog(LOG_NOTICE, "InputManager::getInput(): Window closed. Setting game over.");
   record({GameManager::getInstance().getTotalSteps(), RecordedEvent::CLOSE, -1, -1, 0, 0});
   flushRecording();
   GameManager::getInstance().setGameOver(true);
@@ -460,10 +468,10 @@ void InputManager::shutDown() {
   m_session.close();
   if (sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow()) {
     p_window->setKeyRepeatEnabled(true);
-    log.writeLog(2, "InputManager::shutDown(): Keyboard repeat enabled.");
+    log.writeLog(LOG_MINOR, "InputManager::shutDown(): Keyboard repeat enabled.");
   }
   Manager::shutDown();
-  log.writeLog(5, "InputManager::shutDown(): successfully stopped.");
+  log.writeLog(LOG_MANAGERS, "InputManager::shutDown(): successfully stopped.");
 }
 
 EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
@@ -482,11 +490,11 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
 
   const Key key = toKey(code);
   if (key == NO_KEY) {
-    log.writeLog(1, "InputManager::toEventKeyboard(): Warning key '%s' not handled.",
+    log.writeLog(LOG_NOTICE, "InputManager::toEventKeyboard(): Warning key '%s' not handled.",
                  describe(code).c_str());
   }
-  if (log.getLogLevel() >= 15) {
-    log.writeLog(15, "InputManager::toEventKeyboard(): Keyboard event '%s' (%s)",
+  if (log.getLogLevel() >= LOG_IO) {
+    log.writeLog(LOG_IO, "InputManager::toEventKeyboard(): Keyboard event '%s' (%s)",
                  keyToString(key).c_str(), describe(code).c_str());
   }
   keyboard.setKey(key);

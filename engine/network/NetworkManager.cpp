@@ -1,3 +1,9 @@
+// The network manager owns one listening socket and up to
+// getMaxConnections() connections, each with the messages queued for later
+// steps and the bytes its socket has not taken yet. It delivers "ob-network"
+// events when a connection is accepted or closed, and writes what is due each
+// step, which it asks the game manager for. It reads no settings: games set
+// it up through its calls.
 #include "network/NetworkManager.h"
 
 #include <fcntl.h>
@@ -32,8 +38,8 @@ NetworkManager::NetworkManager() : m_listen_sock(-1), m_max_connections(3) {
 }
 
 NetworkManager::~NetworkManager() {
-  for (int sock : m_sock) {
-    ::close(sock);
+  for (const Connection& connection : m_connections) {
+    ::close(connection.sock);
   }
   if (m_listen_sock != -1) {
     ::close(m_listen_sock);
@@ -60,7 +66,7 @@ int NetworkManager::startUp() {
   }
   // Sockets need no library start here; sends never raise SIGPIPE.
   Manager::startUp();
-  LogManager::getInstance().writeLog(5, "NetworkManager::startUp(): successfully started.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "NetworkManager::startUp(): successfully started.");
   return 0;
 }
 
@@ -71,7 +77,7 @@ void NetworkManager::shutDown() {
     m_listen_sock = -1;
   }
   Manager::shutDown();
-  LogManager::getInstance().writeLog(5, "NetworkManager::shutDown(): successfully stopped.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "NetworkManager::shutDown(): successfully stopped.");
 }
 
 void NetworkManager::logError(const char* message, int error) const {
@@ -235,11 +241,8 @@ int NetworkManager::adopt(int sock) {
 }
 
 int NetworkManager::addConnection(int sock) {
-  m_sock.push_back(sock);
-  m_value.push_back(0);
-  m_queue.emplace_back();
-  m_unsent.emplace_back();
-  return static_cast<int>(m_sock.size()) - 1;
+  m_connections.push_back(Connection{sock, {}, {}});
+  return static_cast<int>(m_connections.size()) - 1;
 }
 
 bool NetworkManager::isConnected(int index) const {
@@ -247,7 +250,7 @@ bool NetworkManager::isConnected(int index) const {
     LogManager::getInstance().writeLog("NetworkManager::isConnected(): Warning! Sock less than -1.");
     return false;
   }
-  return !m_sock.empty() && index < static_cast<int>(m_sock.size());
+  return !m_connections.empty() && index < getNumConnections();
 }
 
 int NetworkManager::accept() {
@@ -256,15 +259,15 @@ int NetworkManager::accept() {
     log.writeLog("NetworkManager::accept(): Error! Not setup as server.");
     return -2;
   }
-  if (static_cast<int>(m_sock.size()) >= m_max_connections) {
-    log.writeLog(20, "NetworkManager::accept(): Won't check for new connetions since at max.");
-    log.writeLog(20, "\tUse NM.setMaxConnections() to change max.");
+  if (getNumConnections() >= m_max_connections) {
+    log.writeLog(LOG_RECORDS, "NetworkManager::accept(): Won't check for new connetions since at max.");
+    log.writeLog(LOG_RECORDS, "\tUse NM.setMaxConnections() to change max.");
     return -1;
   }
   const int sock = ::accept(m_listen_sock, nullptr, nullptr);
   if (sock == -1) {
     if (errno == EWOULDBLOCK || errno == EAGAIN) {
-      log.writeLog(15, "NetworkManager::accept(): No new connection. Not blocking.");
+      log.writeLog(LOG_IO, "NetworkManager::accept(): No new connection. Not blocking.");
       return -1;
     }
     logError("NetworkManager::accept(): Error! accept() returned:", errno);
@@ -272,8 +275,8 @@ int NetworkManager::accept() {
   }
   setNonBlocking(sock);
   const int index = addConnection(sock);
-  log.writeLog(1, "NetworkManager::accept(): New connection, socket %d.", index);
-  EventNetwork event(0);
+  log.writeLog(LOG_NOTICE, "NetworkManager::accept(): New connection, socket %d.", index);
+  EventNetwork event(NETWORK_ACCEPT);
   event.setSocketIndex(index);
   event.setValue(0);
   onEvent(&event);
@@ -285,14 +288,14 @@ int NetworkManager::send(const void* p_buffer, std::size_t bytes, int index) {
   if (index < -1) {
     isConnected(index);
   }
-  if (index < 0 || index >= static_cast<int>(m_sock.size())) {
+  if (index < 0 || index >= getNumConnections()) {
     log.writeLog("NetworkManager::send(): Error! Socket %d not connected. Unable to send.", index);
     return -1;
   }
-  log.writeLog(15, "NetworkManager::send(): Socket %d (m_sock[] is %d). Calling ::send()...", index,
-               m_sock[static_cast<std::size_t>(index)]);
+  Connection& connection = m_connections[static_cast<std::size_t>(index)];
+  log.writeLog(LOG_IO, "NetworkManager::send(): Socket %d (m_sock[] is %d). Calling ::send()...", index, connection.sock);
   // Behind what waits already, so the peer gets every byte in order.
-  std::string& unsent = m_unsent[static_cast<std::size_t>(index)];
+  std::string& unsent = connection.unsent;
   if (unsent.size() + bytes > MAX_UNSENT_BYTES) {
     log.writeLog("NetworkManager::send(): Error! Socket %d would have %zu bytes waiting, more than %zu: closing it.",
                  index, unsent.size() + bytes, MAX_UNSENT_BYTES);
@@ -306,11 +309,12 @@ int NetworkManager::send(const void* p_buffer, std::size_t bytes, int index) {
 // Writes what the socket takes now; the rest waits for later steps. A peer
 // that has gone is closed.
 int NetworkManager::writeUnsent(int index) {
-  std::string& unsent = m_unsent[static_cast<std::size_t>(index)];
+  Connection& connection = m_connections[static_cast<std::size_t>(index)];
+  std::string& unsent = connection.unsent;
   std::size_t written = 0;
   while (written < unsent.size()) {
     // MSG_NOSIGNAL: a peer that has gone must not take the game down with it.
-    const ssize_t sent = ::send(m_sock[static_cast<std::size_t>(index)], unsent.data() + written,
+    const ssize_t sent = ::send(connection.sock, unsent.data() + written,
                                 unsent.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent >= 0) {
       written += static_cast<std::size_t>(sent);
@@ -325,7 +329,7 @@ int NetworkManager::writeUnsent(int index) {
     }
     logError("NetworkManager::send(): Error! Return is -1.", error);
     if (error == ENOTCONN || error == EBADF || error == EPIPE || error == ECONNRESET) {
-      LogManager::getInstance().writeLog(1, "\tsocket is closed");
+      LogManager::getInstance().writeLog(LOG_NOTICE, "\tsocket is closed");
       close(index);
     }
     return -1;
@@ -335,7 +339,7 @@ int NetworkManager::writeUnsent(int index) {
 }
 
 long NetworkManager::receive(void* p_buffer, std::size_t bytes, int index) {
-  if (index < 0 || index >= static_cast<int>(m_sock.size())) {
+  if (index < 0 || index >= getNumConnections()) {
     LogManager::getInstance().writeLog("NetworkManager::receive(): Error! Socket %d not connected.",
                                        index);
     return -1;
@@ -347,7 +351,7 @@ long NetworkManager::receive(void* p_buffer, std::size_t bytes, int index) {
   }
   ssize_t received = -1;
   do {
-    received = recv(m_sock[static_cast<std::size_t>(index)], p_buffer, bytes, MSG_DONTWAIT);
+    received = recv(m_connections[static_cast<std::size_t>(index)].sock, p_buffer, bytes, MSG_DONTWAIT);
   } while (received == -1 && errno == EINTR);
   if (received > 0) {
     return static_cast<long>(received);
@@ -364,13 +368,13 @@ long NetworkManager::receive(void* p_buffer, std::size_t bytes, int index) {
 }
 
 int NetworkManager::queueMessage(const void* p_buffer, std::size_t bytes, int index, int step) {
-  if (index < 0 || index >= static_cast<int>(m_sock.size())) {
+  if (index < 0 || index >= getNumConnections()) {
     LogManager::getInstance().writeLog(
         "NetworkManager::queueMessage(): Error! Socket %d not connected.", index);
     return -1;
   }
   const char* p_bytes = static_cast<const char*>(p_buffer);
-  m_queue[static_cast<std::size_t>(index)].push_back(
+  m_connections[static_cast<std::size_t>(index)].queue.push_back(
       Message{std::vector<char>(p_bytes, p_bytes + bytes), step});
   return 0;
 }
@@ -378,19 +382,21 @@ int NetworkManager::queueMessage(const void* p_buffer, std::size_t bytes, int in
 int NetworkManager::sendQueued() {
   const int step = GameManager::getInstance().getStepCount();
   int sum = 0;
-  for (std::size_t index = 0; index < m_sock.size();) {
-    const std::size_t before = m_sock.size();
+  for (std::size_t index = 0; index < m_connections.size();) {
+    const std::size_t before = m_connections.size();
     // What an earlier step could not write goes first.
-    if (!m_unsent[index].empty()) {
+    if (!m_connections[index].unsent.empty()) {
       sum += writeUnsent(static_cast<int>(index));
     }
-    while (m_sock.size() == before && !m_queue[index].empty() && m_queue[index].front().step <= step) {
-      const Message message = std::move(m_queue[index].front());
-      m_queue[index].pop_front();
+    while (m_connections.size() == before && !m_connections[index].queue.empty() &&
+           m_connections[index].queue.front().step <= step) {
+      // Taken out first: the send may close the connection and its queue.
+      const Message message = std::move(m_connections[index].queue.front());
+      m_connections[index].queue.pop_front();
       sum += send(message.bytes.data(), message.bytes.size(), static_cast<int>(index));
     }
     // A failed send may have closed this connection: the next one is here now.
-    if (m_sock.size() == before) {
+    if (m_connections.size() == before) {
       index++;
     }
   }
@@ -398,13 +404,13 @@ int NetworkManager::sendQueued() {
 }
 
 int NetworkManager::getUnsentBytes(int index) const {
-  return index >= 0 && index < static_cast<int>(m_unsent.size())
-             ? static_cast<int>(m_unsent[static_cast<std::size_t>(index)].size())
+  return index >= 0 && index < getNumConnections()
+             ? static_cast<int>(m_connections[static_cast<std::size_t>(index)].unsent.size())
              : 0;
 }
 
 int NetworkManager::close(int index) {
-  const int count = static_cast<int>(m_sock.size());
+  const int count = getNumConnections();
   // Only -1 or a connection that exists: anything else touches nothing.
   if (index < -1 || index >= count) {
     LogManager::getInstance().writeLog("NetworkManager::close(): Error! Socket %d not connected.",
@@ -413,13 +419,13 @@ int NetworkManager::close(int index) {
   }
   const auto first = static_cast<std::ptrdiff_t>(index == -1 ? 0 : index);
   const auto last = static_cast<std::ptrdiff_t>(index == -1 ? count : index + 1);
-  const std::vector<int> closing(m_sock.begin() + first, m_sock.begin() + last);
-  // Out of the tables before any handler runs, so a handler that sends or
-  // closes finds them consistent.
-  m_sock.erase(m_sock.begin() + first, m_sock.begin() + last);
-  m_value.erase(m_value.begin() + first, m_value.begin() + last);
-  m_queue.erase(m_queue.begin() + first, m_queue.begin() + last);
-  m_unsent.erase(m_unsent.begin() + first, m_unsent.begin() + last);
+  std::vector<int> closing;
+  for (auto it = m_connections.begin() + first; it != m_connections.begin() + last; ++it) {
+    closing.push_back(it->sock);
+  }
+  // Out of the table before any handler runs, so a handler that sends or
+  // closes finds it consistent.
+  m_connections.erase(m_connections.begin() + first, m_connections.begin() + last);
 
   int result = 0;
   for (std::size_t i = 0; i < closing.size(); i++) {
@@ -428,7 +434,7 @@ int NetworkManager::close(int index) {
       result = -1;
       continue;
     }
-    EventNetwork event(2);
+    EventNetwork event(NETWORK_CLOSE);
     event.setSocketIndex(static_cast<int>(first) + static_cast<int>(i));
     event.setValue(0);
     onEvent(&event);
@@ -440,11 +446,11 @@ void NetworkManager::setMaxConnections(int max_connections) { m_max_connections 
 
 int NetworkManager::getMaxConnections() const { return m_max_connections; }
 
-int NetworkManager::getNumConnections() const { return static_cast<int>(m_sock.size()); }
+int NetworkManager::getNumConnections() const { return static_cast<int>(m_connections.size()); }
 
 int NetworkManager::getQueueLength(int index) const {
-  return index >= 0 && index < static_cast<int>(m_queue.size())
-             ? static_cast<int>(m_queue[static_cast<std::size_t>(index)].size())
+  return index >= 0 && index < getNumConnections()
+             ? static_cast<int>(m_connections[static_cast<std::size_t>(index)].queue.size())
              : 0;
 }
 

@@ -87,6 +87,13 @@ class NetworkManager : public Manager {
     std::vector<char> bytes;
     int step;
   };
+  // One open connection: its socket, the messages queued for later steps,
+  // and the bytes sent that the socket has not taken yet.
+  struct Connection {
+    int sock;
+    std::deque<Message> queue;
+    std::string unsent;
+  };
 
   NetworkManager();
 
@@ -96,10 +103,7 @@ class NetworkManager : public Manager {
 
   int m_listen_sock;
   int m_max_connections;
-  std::vector<int> m_sock;
-  std::vector<int> m_value;
-  std::vector<std::deque<Message>> m_queue;
-  std::vector<std::string> m_unsent;
+  std::vector<Connection> m_connections;
 };
 
 }  // namespace ob

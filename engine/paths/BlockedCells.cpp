@@ -103,6 +103,27 @@ bool BlockedCells::blocked(const Cell& cell) {
   return state == 1;
 }
 
+// Where the cells whose mover box covers the span's grid cells can be: within
+// those grid cells (anywhere in the margin round the world when the span
+// reaches outside), with a cell of slack.
+BlockedCells::Window BlockedCells::cellsNear(const Grid::CellSpan& span, const Box& mover) const {
+  if (span.outside) {
+    return Window{-1.0, -1.0, static_cast<double>(m_columns), static_cast<double>(m_rows)};
+  }
+  const Grid& grid = worldGrid();
+  const double left = mover.getCorner().getX();
+  const double top = mover.getCorner().getY();
+  const double width = grid.getCellWidth();
+  const double height = grid.getCellHeight();
+  return Window{
+      std::max(std::floor(span.col0 * width - left) - 1.0, -1.0),
+      std::max(std::floor(span.row0 * height - top) - 1.0, -1.0),
+      std::min(std::ceil((span.col1 + 1) * width - (left + mover.getHorizontal())) + 1.0,
+               static_cast<double>(m_columns)),
+      std::min(std::ceil((span.row1 + 1) * height - (top + mover.getVertical())) + 1.0, static_cast<double>(m_rows)),
+  };
+}
+
 // Every cell whose mover box covers exactly these grid cells gets the answer
 // of a collision query there: the first HARD object it touches, in the
 // query's order (the outside cell, then the rest row by row, each list in
@@ -114,23 +135,7 @@ void BlockedCells::learnSpan(const Grid::CellSpan& span) {
   const double mover_top = mover.getCorner().getY();
   const double mover_right = mover_left + mover.getHorizontal();
   const double mover_bottom = mover_top + mover.getVertical();
-  // Where such cells can be: within the span's grid cells (anywhere in the
-  // margin round the world when the span reaches outside), a cell of slack.
-  const double width = grid.getCellWidth();
-  const double height = grid.getCellHeight();
-  double first_x = std::floor(span.col0 * width - mover_left) - 1.0;
-  double last_x = std::ceil((span.col1 + 1) * width - mover_right) + 1.0;
-  double first_y = std::floor(span.row0 * height - mover_top) - 1.0;
-  double last_y = std::ceil((span.row1 + 1) * height - mover_bottom) + 1.0;
-  if (span.outside) {
-    first_x = first_y = -1.0;
-    last_x = m_columns;
-    last_y = m_rows;
-  }
-  first_x = std::max(first_x, -1.0);
-  first_y = std::max(first_y, -1.0);
-  last_x = std::min(last_x, static_cast<double>(m_columns));
-  last_y = std::min(last_y, static_cast<double>(m_rows));
+  const auto [first_x, first_y, last_x, last_y] = cellsNear(span, mover);
   const Vector target = positionOf(m_target);
 
   auto learnFrom = [&](const Cell& grid_cell) {

@@ -40,7 +40,16 @@ class BlockedCells {
     int pair;
   };
 
+  // A range of the world's cells, margin included, in doubles as reckoned.
+  struct Window {
+    double first_x;
+    double first_y;
+    double last_x;
+    double last_y;
+  };
+
   [[nodiscard]] bool query(const Cell& cell) const;
+  [[nodiscard]] Window cellsNear(const Grid::CellSpan& span, const Box& mover) const;
   void forgetIfTheWorldChanged();
   void learnSpan(const Grid::CellSpan& span);
   [[nodiscard]] Grid::CellSpan spanAt(int x, int y) const;

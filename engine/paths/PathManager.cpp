@@ -1,3 +1,8 @@
+// The path manager owns the searches objects have asked for. Each step it
+// spends a budget of expansions (a time budget when playing live, a fixed
+// count when recording or replaying, so runs repeat exactly) on them in turn,
+// and tells each object the outcome with an "ob-path" event. It reads the
+// world's boundary and collisions through the world manager.
 #include "paths/PathManager.h"
 
 #include <algorithm>
@@ -44,13 +49,13 @@ int PathManager::startUp() {
   }
   m_expansions_per_step = 0;
   Manager::startUp();
-  LogManager::getInstance().writeLog(5, "PathManager::startUp(): successfully started.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "PathManager::startUp(): successfully started.");
   return 0;
 }
 
 void PathManager::shutDown() {
   Manager::shutDown();
-  LogManager::getInstance().writeLog(5, "PathManager::shutDown(): successfully stopped.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "PathManager::shutDown(): successfully stopped.");
 }
 
 int PathManager::findPath(Object* p_mover, const Vector& target, Object* p_target_object) {
@@ -122,7 +127,7 @@ void PathManager::cycle(int budget) {
     }
   }
   if (elapsed() > budget) {
-    LogManager::getInstance().writeLog(5, "PathManager::cycle(): cycle time %d exceeded.", budget);
+    LogManager::getInstance().writeLog(LOG_MANAGERS, "PathManager::cycle(): cycle time %d exceeded.", budget);
   }
 }
 
@@ -146,14 +151,14 @@ void PathManager::finish(PathFind* p_search, int result) {
   event.setResult(result);
   event.setPath(p_search->getPath());
   const LogManager& log = LogManager::getInstance();
-  if (log.getLogLevel() >= 5) {
+  if (log.getLogLevel() >= LOG_MANAGERS) {
     const Object* p_mover = p_search->getMover();
     if (result == PathFind::ARRIVED) {
-      log.writeLog(5, "PathManager::cycle(): path for Object %d (%s): found, %d cells, %d expansions",
+      log.writeLog(LOG_MANAGERS, "PathManager::cycle(): path for Object %d (%s): found, %d cells, %d expansions",
                    p_mover->getId(), p_mover->getType().c_str(), event.getPath().getCount(),
                    p_search->getExpansions());
     } else {
-      log.writeLog(5, "PathManager::cycle(): path for Object %d (%s): none, %d expansions", p_mover->getId(),
+      log.writeLog(LOG_MANAGERS, "PathManager::cycle(): path for Object %d (%s): none, %d expansions", p_mover->getId(),
                    p_mover->getType().c_str(), p_search->getExpansions());
     }
   }

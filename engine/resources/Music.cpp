@@ -24,7 +24,7 @@ void Music::setLabel(const std::string& label) { m_label = label; }
 std::string Music::getLabel() const { return m_label; }
 
 void Music::play(bool loop) {
-  LogManager::getInstance().writeLog(5, "Music::play(): Playing music.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "Music::play(): Playing music.");
   if (m_p_music) {
     m_p_music->play();
     m_p_music->setLooping(loop);
@@ -32,7 +32,7 @@ void Music::play(bool loop) {
 }
 
 void Music::stop() {
-  LogManager::getInstance().writeLog(5, "Music::stop(): Stopping music.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "Music::stop(): Stopping music.");
   if (m_p_music) {
     m_p_music->stop();
   }

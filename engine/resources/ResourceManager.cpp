@@ -1,3 +1,7 @@
+// The resource manager owns every sprite, sound and music under its label,
+// each kind in a store of its own size, and the sprite reader. It finds data
+// files beside the game or in the installed data folder, and, with
+// reload_sprites on, reads changed sprite files again while the game runs.
 #include "resources/ResourceManager.h"
 
 #include <chrono>
@@ -11,9 +15,58 @@
 
 namespace ob {
 
-ResourceManager::ResourceManager() : m_sprite_count(0), m_sound_count(0), m_music_count(0) {
-  setType("ResourceManager");
+namespace {
+
+constexpr auto SPRITE_LOOK_INTERVAL = std::chrono::milliseconds(200);
+
+// What the log calls a kind of resource, and the functions that load and
+// get it.
+struct Kind {
+  const char* name;
+  const char* title;
+  const char* load;
+  const char* get;
+  const char* load_failure;  // the function named when a file cannot be loaded
+};
+constexpr Kind SPRITES{"sprite", "Sprite", "loadSprite", "getSprite", "loadSprite"};
+constexpr Kind SOUNDS{"sound", "Sound", "loadSound", "getSound", "loadSound"};
+// Players' scripts match the music's failure line as it has always read.
+constexpr Kind MUSIC{"music", "Music", "loadMusic", "getMusic", "loadmusic"};
+
+template <class T, int CAPACITY>
+T* findIn(const ResourceStore<T, CAPACITY>& store, const std::string& label, const Kind& kind) {
+  const LogManager& log = LogManager::getInstance();
+  log.writeLog(LOG_MANAGERS, "RM::%s(): Looking for %s '%s'.", kind.get, kind.name, label.c_str());
+  T* p_found = store.find(label);
+  if (p_found == nullptr) {
+    log.writeLog("RM::%s(): Warning! %s '%s' not found.", kind.get, kind.title, label.c_str());
+  }
+  return p_found;
 }
+
+// Sounds and music: read whole or not stored at all.
+template <class T, int CAPACITY>
+int loadInto(ResourceStore<T, CAPACITY>& store, const std::string& filename, const std::string& label,
+             int (T::*load)(const std::string&), const Kind& kind) {
+  const LogManager& log = LogManager::getInstance();
+  if (store.isFull()) {
+    log.writeLog("RM::%s(): Error! Unable to add more %ss (max is %d).", kind.load, kind.name, CAPACITY);
+    return -1;
+  }
+  auto p_resource = std::make_unique<T>();
+  const std::string path = findDataFile(filename);
+  if (((*p_resource).*load)(path) == -1) {
+    log.writeLog("RM::%s(): Error! Cannot load %s from file '%s'.", kind.load_failure, kind.name, filename.c_str());
+    return -1;
+  }
+  store.add(std::move(p_resource), label, path);
+  log.writeLog(LOG_NOTICE, "RM::%s(): %s '%s' successfully loaded.", kind.load, kind.title, label.c_str());
+  return 0;
+}
+
+}  // namespace
+
+ResourceManager::ResourceManager() { setType("ResourceManager"); }
 
 ResourceManager::~ResourceManager() = default;
 
@@ -26,28 +79,25 @@ int ResourceManager::startUp() {
   if (alreadyStarted()) {
     return -1;
   }
-  m_sprite_count = 0;
-  m_sound_count = 0;
-  m_music_count = 0;
+  m_sprites.clear();
+  m_sounds.clear();
+  m_musics.clear();
   Manager::startUp();
-  LogManager::getInstance().writeLog(5, "RM::startUp(): successfully started.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "RM::startUp(): successfully started.");
   return 0;
 }
 
 void ResourceManager::shutDown() {
-  for (int i = 0; i < m_sprite_count; i++) {
-    m_sprites[static_cast<std::size_t>(i)].reset();
-    m_files[static_cast<std::size_t>(i)] = SpriteFile{};
+  m_sprites.clear();
+  // Sounds and music stay until the next start: the game may still hold them.
+  for (auto& entry : m_sounds.entries()) {
+    entry.p_resource->stop();
   }
-  m_sprite_count = 0;
-  for (int i = 0; i < m_sound_count; i++) {
-    m_sounds[static_cast<std::size_t>(i)].stop();
-  }
-  for (int i = 0; i < m_music_count; i++) {
-    m_musics[static_cast<std::size_t>(i)].stop();
+  for (auto& entry : m_musics.entries()) {
+    entry.p_resource->stop();
   }
   Manager::shutDown();
-  LogManager::getInstance().writeLog(5, "RM::shutDown(): successfully stopped.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "RM::shutDown(): successfully stopped.");
 }
 
 int ResourceManager::loadSprite(const std::string& filename, const std::string& label) {
@@ -56,13 +106,13 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
     log.writeLog("%s not started!", getType().c_str());
     return -1;
   }
-  if (m_sprite_count == MAX_SPRITES) {
+  if (m_sprites.isFull()) {
     log.writeLog("RM::loadRobustSprite(): Error! Cannot add more Sprites (max is %d).",
                  MAX_SPRITES);
     log.writeLog("RM::loadRobustSprite(): Sprite '%s' not loaded.", label.c_str());
     return -1;
   }
-  log.writeLog(1, "RM::loadSprite(): Loading sprite '%s'.", filename.c_str());
+  log.writeLog(LOG_NOTICE, "RM::loadSprite(): Loading sprite '%s'.", filename.c_str());
 
   const std::string path = findDataFile(filename);
   std::ifstream file(path);
@@ -71,29 +121,26 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
     log.writeLog("RM::loadSprite(): Sprite '%s' not loaded.", label.c_str());
     return -1;
   }
-  Sprite* p_sprite = readSpriteFile(file);
-  if (p_sprite == nullptr) {
+  std::unique_ptr<Sprite> p_read(readSpriteFile(file));
+  if (p_read == nullptr) {
     log.writeLog("RM::loadSprite(): Sprite '%s' NOT loaded.", label.c_str());
     return -1;
   }
+  const Sprite* p_sprite = &m_sprites.add(std::move(p_read), label, path);
 
-  m_files[static_cast<std::size_t>(m_sprite_count)] = SpriteFile{path, stampOf(path)};
-  p_sprite->setLabel(label);
-  m_sprites[static_cast<std::size_t>(m_sprite_count++)].reset(p_sprite);
-
-  if (log.getLogLevel() >= 15) {
-    log.writeLog(15, "RM::loadSprite(): Sprite '%s' frames:", label.c_str());
+  if (log.getLogLevel() >= LOG_IO) {
+    log.writeLog(LOG_IO, "RM::loadSprite(): Sprite '%s' frames:", label.c_str());
     for (int i = 0; i < p_sprite->getFrameCount(); i++) {
-      log.writeLog(15, "\tFrame %d:", i + 1);
+      log.writeLog(LOG_IO, "\tFrame %d:", i + 1);
       const Frame frame = p_sprite->getFrame(i);
       const std::string glyphs = frame.getGlyphs();
       const auto width = static_cast<std::size_t>(frame.getWidth());
       for (std::size_t start = 0; start < glyphs.size(); start += width) {
-        log.writeLog(15, "\t%s", glyphs.substr(start, width).c_str());
+        log.writeLog(LOG_IO, "\t%s", glyphs.substr(start, width).c_str());
       }
     }
   }
-  log.writeLog(5, "RM::loadSprite(): Sprite '%s' loaded.", label.c_str());
+  log.writeLog(LOG_MANAGERS, "RM::loadSprite(): Sprite '%s' loaded.", label.c_str());
   return 0;
 }
 
@@ -110,24 +157,16 @@ Sprite* ResourceManager::readSpriteFile(std::istream& file) {
   file.seekg(0);
 
   if (first_line == "<HEADER>") {
-    log.writeLog(5, "RM::loadSprite(): assuming robust sprite file format.");
+    log.writeLog(LOG_MANAGERS, "RM::loadSprite(): assuming robust sprite file format.");
     return loadRobustSprite(file);
   }
   if (toInt(first_line) > 0) {
-    log.writeLog(5, "RM::loadSprite(): assuming simple sprite file format.");
+    log.writeLog(LOG_MANAGERS, "RM::loadSprite(): assuming simple sprite file format.");
     return loadSimpleSprite(file);
   }
   log.writeLog("RM::loadSprite(): Error! Unknown sprite file format.");
   log.writeLog("RM::loadSprite(): First line is '%s'.", first_line.c_str());
   return nullptr;
-}
-
-// When and how big: a file written again shows in one or the other.
-ResourceManager::FileStamp ResourceManager::stampOf(const std::string& filename) {
-  std::error_code error;
-  const auto time = std::filesystem::last_write_time(filename, error);
-  const auto size = std::filesystem::file_size(filename, error);
-  return FileStamp{error ? 0 : time.time_since_epoch().count(), error ? 0 : static_cast<long long>(size)};
 }
 
 void ResourceManager::reloadChangedSprites() {
@@ -136,115 +175,57 @@ void ResourceManager::reloadChangedSprites() {
   }
   // A few looks a second are plenty for someone editing a file.
   const auto now = std::chrono::steady_clock::now();
-  if (now - m_last_look < std::chrono::milliseconds(200)) {
+  if (now - m_last_look < SPRITE_LOOK_INTERVAL) {
     return;
   }
   m_last_look = now;
   const LogManager& log = LogManager::getInstance();
-  for (int i = 0; i < m_sprite_count; i++) {
-    SpriteFile& known = m_files[static_cast<std::size_t>(i)];
-    const FileStamp stamp = stampOf(known.name);
-    if (known.name.empty() || stamp == known.stamp) {
+  for (auto& known : m_sprites.entries()) {
+    const FileStamp stamp = FileStamp::of(known.file);
+    if (known.file.empty() || stamp == known.stamp) {
       continue;
     }
     known.stamp = stamp;
-    Sprite& sprite = *m_sprites[static_cast<std::size_t>(i)];
-    std::ifstream file(known.name);
+    Sprite& sprite = *known.p_resource;
+    std::ifstream file(known.file);
     const std::unique_ptr<Sprite> p_fresh(file.is_open() ? readSpriteFile(file) : nullptr);
     if (p_fresh == nullptr) {
       log.writeLog("RM::reloadChangedSprites(): Warning! '%s' cannot be read: sprite '%s' kept as it was.",
-                   known.name.c_str(), sprite.getLabel().c_str());
+                   known.file.c_str(), sprite.getLabel().c_str());
       continue;
     }
     // In place: every animation points at this sprite already.
     sprite.takeFramesOf(*p_fresh);
     log.writeLog("RM::reloadChangedSprites(): Sprite '%s' read again from '%s'.",
-                 sprite.getLabel().c_str(), known.name.c_str());
+                 sprite.getLabel().c_str(), known.file.c_str());
   }
 }
 
-Sprite* ResourceManager::getSprite(const std::string& label) const {
-  const LogManager& log = LogManager::getInstance();
-  log.writeLog(5, "RM::getSprite(): Looking for sprite '%s'.", label.c_str());
-  for (int i = 0; i < m_sprite_count; i++) {
-    Sprite* p_sprite = m_sprites[static_cast<std::size_t>(i)].get();
-    if (p_sprite != nullptr && p_sprite->getLabel() == label) {
-      return p_sprite;
-    }
-  }
-  log.writeLog("RM::getSprite(): Warning! Sprite '%s' not found.", label.c_str());
-  return nullptr;
-}
+Sprite* ResourceManager::getSprite(const std::string& label) const { return findIn(m_sprites, label, SPRITES); }
 
 int ResourceManager::loadSound(const std::string& filename, const std::string& label) {
-  const LogManager& log = LogManager::getInstance();
   if (!isStarted()) {
-    log.writeLog("%s not started!", getType().c_str());
+    LogManager::getInstance().writeLog("%s not started!", getType().c_str());
     return -1;
   }
-  if (m_sound_count == MAX_SOUNDS) {
-    log.writeLog("RM::loadSound(): Error! Unable to add more sounds (max is %d).", MAX_SOUNDS);
-    return -1;
-  }
-  Sound& slot = m_sounds[static_cast<std::size_t>(m_sound_count)];
-  if (slot.loadSound(findDataFile(filename)) == -1) {
-    log.writeLog("RM::loadSound(): Error! Cannot load sound from file '%s'.", filename.c_str());
-    return -1;
-  }
-  slot.setLabel(label);
-  log.writeLog(1, "RM::loadSound(): Sound '%s' successfully loaded.", label.c_str());
-  m_sound_count++;
-  return 0;
+  return loadInto(m_sounds, filename, label, &Sound::loadSound, SOUNDS);
 }
 
-Sound* ResourceManager::getSound(const std::string& label) {
-  const LogManager& log = LogManager::getInstance();
-  log.writeLog(5, "RM::getSound(): Looking for sound '%s'.", label.c_str());
-  for (int i = 0; i < m_sound_count; i++) {
-    if (m_sounds[static_cast<std::size_t>(i)].getLabel() == label) {
-      return &m_sounds[static_cast<std::size_t>(i)];
-    }
-  }
-  log.writeLog("RM::getSound(): Warning! Sound '%s' not found.", label.c_str());
-  return nullptr;
-}
+Sound* ResourceManager::getSound(const std::string& label) { return findIn(m_sounds, label, SOUNDS); }
 
 int ResourceManager::loadMusic(const std::string& filename, const std::string& label) {
-  const LogManager& log = LogManager::getInstance();
   if (!isStarted()) {
-    log.writeLog("%s not started!", getType().c_str());
+    LogManager::getInstance().writeLog("%s not started!", getType().c_str());
     return -1;
   }
-  if (m_music_count == MAX_MUSICS) {
-    log.writeLog("RM::loadMusic(): Error! Unable to add more musics (max is %d).", MAX_MUSICS);
+  if (label.empty() && !m_musics.isFull()) {
+    LogManager::getInstance().writeLog("RM::loadMusic(): Error! Must provide label for music.");
     return -1;
   }
-  if (label.empty()) {
-    log.writeLog("RM::loadMusic(): Error! Must provide label for music.");
-    return -1;
-  }
-  Music& slot = m_musics[static_cast<std::size_t>(m_music_count)];
-  if (slot.loadMusic(findDataFile(filename)) == -1) {
-    log.writeLog("RM::loadmusic(): Error! Cannot load music from file '%s'.", filename.c_str());
-    return -1;
-  }
-  slot.setLabel(label);
-  log.writeLog(1, "RM::loadMusic(): Music '%s' successfully loaded.", label.c_str());
-  m_music_count++;
-  return 0;
+  return loadInto(m_musics, filename, label, &Music::loadMusic, MUSIC);
 }
 
-Music* ResourceManager::getMusic(const std::string& label) {
-  const LogManager& log = LogManager::getInstance();
-  log.writeLog(5, "RM::getMusic(): Looking for music '%s'.", label.c_str());
-  for (int i = 0; i < m_music_count; i++) {
-    if (m_musics[static_cast<std::size_t>(i)].getLabel() == label) {
-      return &m_musics[static_cast<std::size_t>(i)];
-    }
-  }
-  log.writeLog("RM::getMusic(): Warning! Music '%s' not found.", label.c_str());
-  return nullptr;
-}
+Music* ResourceManager::getMusic(const std::string& label) { return findIn(m_musics, label, MUSIC); }
 
 Sprite* ResourceManager::loadRobustSprite(std::istream& stream) {
   if (!isStarted()) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <istream>
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "core/Manager.h"
 #include "resources/Music.h"
+#include "resources/ResourceStore.h"
 #include "resources/Sound.h"
 #include "resources/SpriteReader.h"
 
@@ -15,8 +15,9 @@ namespace ob {
 
 class Sprite;
 
-/// Holds every sprite, sound and music of the game under a text label, in
-/// fixed tables. Nothing is unloaded one by one: everything goes at shut-down.
+/// Holds every sprite, sound and music of the game under a text label, each
+/// kind in a store of its own size. Nothing is unloaded one by one:
+/// everything goes at shut-down.
 class ResourceManager : public Manager {
  public:
   /// The tables' sizes.
@@ -64,27 +65,12 @@ class ResourceManager : public Manager {
  private:
   ResourceManager();
 
-  struct FileStamp {
-    long long time;
-    long long size;
-    bool operator==(const FileStamp& other) const = default;
-  };
-  struct SpriteFile {
-    std::string name;
-    FileStamp stamp;
-  };
   Sprite* readSpriteFile(std::istream& file);
-  static FileStamp stampOf(const std::string& filename);
 
-  std::array<std::unique_ptr<Sprite>, MAX_SPRITES> m_sprites;
-  int m_sprite_count;
-  std::array<Sound, MAX_SOUNDS> m_sounds;
-  int m_sound_count;
-  std::array<Music, MAX_MUSICS> m_musics;
-  int m_music_count;
+  ResourceStore<Sprite, MAX_SPRITES> m_sprites;
+  ResourceStore<Sound, MAX_SOUNDS> m_sounds;
+  ResourceStore<Music, MAX_MUSICS> m_musics;
   SpriteReader m_reader;
-  // Where each sprite came from, for reloading.
-  std::array<SpriteFile, MAX_SPRITES> m_files;
   std::chrono::steady_clock::time_point m_last_look;
 };
 

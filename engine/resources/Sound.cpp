@@ -32,7 +32,7 @@ void Sound::setLabel(const std::string& label) { m_label = label; }
 std::string Sound::getLabel() const { return m_label; }
 
 void Sound::play(bool loop) {
-  LogManager::getInstance().writeLog(5, "Sound::play(): Playing sound.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "Sound::play(): Playing sound.");
   if (m_p_sound) {
     m_p_sound->play();
     m_p_sound->setLooping(loop);

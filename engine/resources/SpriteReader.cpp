@@ -136,7 +136,7 @@ int SpriteReader::matchLineInt(std::list<std::string>& lines, const std::string&
       continue;
     }
     if (value != -1) {
-      LogManager::getInstance().writeLog(1, "matchLineInt(): Warning! '%s' matches multiple lines.",
+      LogManager::getInstance().writeLog(LOG_NOTICE, "matchLineInt(): Warning! '%s' matches multiple lines.",
                                          it->c_str());
     }
     value = toInt(valueAfter(*it, keyword));
@@ -153,7 +153,7 @@ std::string SpriteReader::matchLineStr(std::list<std::string>& lines, const std:
       continue;
     }
     if (!value.empty()) {
-      LogManager::getInstance().writeLog(1, "matchLineStr(): Warning! '%s' matches multiple lines.",
+      LogManager::getInstance().writeLog(LOG_NOTICE, "matchLineStr(): Warning! '%s' matches multiple lines.",
                                          it->c_str());
     }
     value = valueAfter(*it, keyword);
@@ -175,7 +175,7 @@ Frame SpriteReader::extractFrame(std::list<std::string>& lines, int width, int h
     }
     line_number++;
     const std::string line = lines.front();
-    log.writeLog(20, "\tLine %2lld: '%s'", line_number, line.c_str());
+    log.writeLog(LOG_RECORDS, "\tLine %2lld: '%s'", line_number, line.c_str());
     if (hasMultiByteCharacter(line)) {
       log.writeLog("\tError! Line %lld: %s", line_number, MULTI_BYTE);
       log.writeLog("\tLine %lld: '%s'", line_number, line.c_str());
@@ -223,14 +223,14 @@ struct SpriteReader::Header {
 
 std::unique_ptr<Sprite> SpriteReader::newSprite(const Settings& settings) {
   const LogManager& log = LogManager::getInstance();
-  log.writeLog(5, "\t      Frames: %d", settings.frames);
-  log.writeLog(5, "\t       Width: %d", settings.width);
-  log.writeLog(5, "\t      Height: %d", settings.height);
-  log.writeLog(5, "\t    Slowdown: %d", settings.slowdown);
+  log.writeLog(LOG_MANAGERS, "\t      Frames: %d", settings.frames);
+  log.writeLog(LOG_MANAGERS, "\t       Width: %d", settings.width);
+  log.writeLog(LOG_MANAGERS, "\t      Height: %d", settings.height);
+  log.writeLog(LOG_MANAGERS, "\t    Slowdown: %d", settings.slowdown);
   if (settings.transparency != 0) {
-    log.writeLog(5, "\tTransparency: '%c'", settings.transparency);
+    log.writeLog(LOG_MANAGERS, "\tTransparency: '%c'", settings.transparency);
   } else {
-    log.writeLog(5, "\tTransparency: (none)");
+    log.writeLog(LOG_MANAGERS, "\tTransparency: (none)");
   }
   auto p_sprite = std::make_unique<Sprite>(settings.frames);
   p_sprite->setWidth(settings.width);
@@ -260,7 +260,7 @@ bool SpriteReader::readRobustHeader(std::istream& stream, Header& header) {
     return false;
   }
   header.lines.assign(lines.begin(), lines.end());
-  log.writeLog(20, "ResourceManager::loadRobustSprite(): After header, line number: '%lld'", m_current_line);
+  log.writeLog(LOG_RECORDS, "ResourceManager::loadRobustSprite(): After header, line number: '%lld'", m_current_line);
 
   Settings& settings = header.settings;
   int* const sizes[] = {&settings.frames, &settings.width, &settings.height};
@@ -275,26 +275,26 @@ bool SpriteReader::readRobustHeader(std::istream& stream, Header& header) {
 
   header.color = matchLineStr(lines, "color");
   if (header.color.empty()) {
-    log.writeLog(5, "RM::loadRobustSprite(): Warning! No '%s' in header.", "color");
+    log.writeLog(LOG_MANAGERS, "RM::loadRobustSprite(): Warning! No '%s' in header.", "color");
     header.color = "default";
   }
   const std::string transparency = matchLineStr(lines, "transparency");
   const bool quoted = transparency.size() == 3 && transparency.front() == '"' && transparency.back() == '"';
   if (transparency == "\" \"") {
-    log.writeLog(5, "RM::loadRobustSprite(): transparency is 'space'");
+    log.writeLog(LOG_MANAGERS, "RM::loadRobustSprite(): transparency is 'space'");
     settings.transparency = ' ';
   } else if (quoted) {
     settings.transparency = transparency[1];
   } else if (!transparency.empty()) {
     settings.transparency = transparency[0];
   } else {
-    log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "transparency");
+    log.writeLog(LOG_MANAGERS, "RM::loadRobustSprite(): Note! No '%s' in header.", "transparency");
   }
   const bool has_slowdown =
       std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return startsWith(line, "slowdown"); });
   settings.slowdown = matchLineInt(lines, "slowdown");
   if (!has_slowdown) {
-    log.writeLog(5, "RM::loadRobustSprite(): Note! No '%s' in header.", "slowdown");
+    log.writeLog(LOG_MANAGERS, "RM::loadRobustSprite(): Note! No '%s' in header.", "slowdown");
     settings.slowdown = 0;
   } else if (settings.slowdown < 0) {
     log.writeLog("RM::loadRobustSprite(): Error! Slowdown is %d: it counts steps, 0 or more.", settings.slowdown);
@@ -302,9 +302,9 @@ bool SpriteReader::readRobustHeader(std::istream& stream, Header& header) {
     return false;
   }
   if (!lines.empty()) {
-    log.writeLog(1, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
+    log.writeLog(LOG_NOTICE, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
     for (const std::string& line : lines) {
-      log.writeLog(1, "\t'%s'", line.c_str());
+      log.writeLog(LOG_NOTICE, "\t'%s'", line.c_str());
     }
   }
   return true;
@@ -349,9 +349,9 @@ bool SpriteReader::readRobustFooter(std::istream& stream) {
     return false;
   }
   if (!footer.empty()) {
-    log.writeLog(1, "RM::loadRobustSprite(): Warning! Unused FOOTER lines:");
+    log.writeLog(LOG_NOTICE, "RM::loadRobustSprite(): Warning! Unused FOOTER lines:");
     for (const std::string& line : footer) {
-      log.writeLog(1, "\t'%s'", line.c_str());
+      log.writeLog(LOG_NOTICE, "\t'%s'", line.c_str());
     }
   }
   return true;
@@ -368,7 +368,7 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   if (!readSection(stream, "BODY", body)) {
     return nullptr;
   }
-  log.writeLog(20, "ResourceManager::loadRobustSprite(): After reading body: line number is '%lld'", m_current_line);
+  log.writeLog(LOG_RECORDS, "ResourceManager::loadRobustSprite(): After reading body: line number is '%lld'", m_current_line);
 
   std::unique_ptr<Sprite> p_sprite = newSprite(header.settings);
   const int color = header.color == "default" ? WHITE : colorFromKeyword(header.color);
@@ -379,7 +379,7 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
     return nullptr;
   }
   p_sprite->setColor(static_cast<Color>(color));
-  log.writeLog(5, "\t       Color: %s", colorToString(static_cast<Color>(color)).c_str());
+  log.writeLog(LOG_MANAGERS, "\t       Color: %s", colorToString(static_cast<Color>(color)).c_str());
 
   if (!takeRobustFrames(body, header.settings, header_end, *p_sprite) || !readRobustFooter(stream)) {
     return nullptr;
@@ -396,7 +396,7 @@ bool SpriteReader::readSimpleHeader(std::istream& stream, Settings& settings) {
       log.writeLog("RM::loadSimpleSprite(): Error! Unexpected end of file.");
       log.writeLog("%s", missing);
     } else {
-      log.writeLog(20, "\tLine %2lld: '%s'", m_current_line, line.c_str());
+      log.writeLog(LOG_RECORDS, "\tLine %2lld: '%s'", m_current_line, line.c_str());
     }
     return line;
   };
@@ -433,7 +433,7 @@ bool SpriteReader::readSimpleHeader(std::istream& stream, Settings& settings) {
 
 Frame SpriteReader::readSimpleFrame(std::istream& stream, const Settings& settings, int number) {
   const LogManager& log = LogManager::getInstance();
-  log.writeLog(15, "RM::loadSimpleSprite(): Reading frame %d of %d.", number, settings.frames);
+  log.writeLog(LOG_IO, "RM::loadSimpleSprite(): Reading frame %d of %d.", number, settings.frames);
   std::string glyphs;
   for (int r = 1; r <= settings.height; r++) {
     const std::string row = getLine(stream, true);
@@ -453,7 +453,7 @@ Frame SpriteReader::readSimpleFrame(std::istream& stream, const Settings& settin
       log.writeLog("\tWidth is %d, expected %d.", static_cast<int>(row.size()), settings.width);
       return Frame();
     }
-    log.writeLog(20, "\tLine %2lld: '%s'", m_current_line, row.c_str());
+    log.writeLog(LOG_RECORDS, "\tLine %2lld: '%s'", m_current_line, row.c_str());
     glyphs += row;
   }
   return Frame(settings.width, settings.height, glyphs);
@@ -484,7 +484,7 @@ Sprite* SpriteReader::loadSimpleSprite(std::istream& stream) {
   if (!readSimpleHeader(stream, settings)) {
     return nullptr;
   }
-  LogManager::getInstance().writeLog(5, "\t       Color: %s", colorToString(settings.color).c_str());
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "\t       Color: %s", colorToString(settings.color).c_str());
   std::unique_ptr<Sprite> p_sprite = newSprite(settings);
   for (int f = 1; f <= settings.frames; f++) {
     const Frame frame = readSimpleFrame(stream, settings, f);

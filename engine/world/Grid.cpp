@@ -81,7 +81,7 @@ int Grid::startUp() {
   const Box boundary = WorldManager::getInstance().getBoundary();
   m_num_cols = cellCount(boundary.getHorizontal(), m_cell_width);
   m_num_rows = cellCount(boundary.getVertical(), m_cell_height);
-  log.writeLog(5, "Grid::startUp(): m_num_cols %d, m_num_rows %d", m_num_cols, m_num_rows);
+  log.writeLog(LOG_MANAGERS, "Grid::startUp(): m_num_cols %d, m_num_rows %d", m_num_cols, m_num_rows);
 
   const long long cells = static_cast<long long>(m_num_cols) * m_num_rows;
   if (cells > MAX_CELLS) {

@@ -40,7 +40,6 @@ Vector normalized(Vector v) {
   return v;
 }
 
-constexpr int TRACE = RECORD_TRACE_LEVEL;
 
 const LogManager& logManager() { return LogManager::getInstance(); }
 
@@ -265,7 +264,7 @@ int Object::eventHandler(const Event* p_event) {
     LogManager::getInstance().writeLog("Object::eventHandler(): Error! Dynamic cast to EventPath failed.");
     return 0;
   }
-  if (p_path_event->getResult() == 2) {
+  if (p_path_event->getResult() == PathFind::ARRIVED) {
     setPath(p_path_event->getPath());
     setFollowPath(true);
   }
@@ -395,124 +394,135 @@ std::string maskToBits(std::uint32_t mask) {
   return bits;
 }
 
+// The attributes a record reads in ways of their own, each said at its
+// function; the rest are plain recordField rows.
+struct Object::Records {
+  // An id read raises the next new one past it.
+  static void writeId(Object& o, std::iostream& stream, const char* name) {
+    writeInt(stream, o.m_id);
+    traceRecordField(name, std::to_string(o.m_id));
+  }
+  static int readId(Object& o, std::iostream& stream, const char* name) {
+    std::int32_t id = o.m_id;
+    readInt(stream, id);
+    if (stream.good() && id != o.m_id) {
+      o.m_id = id;
+      if (id >= g_next_id) {
+        g_next_id = id < INT_MAX ? id + 1 : INT_MAX;
+      }
+    }
+    traceRecordField(name, std::to_string(o.m_id));
+    return 0;
+  }
+
+  // The scene graph files it first; refused, the object stays as it was.
+  static void applyVisible(Object& o, bool visible) {
+    if (visible != o.m_is_visible && WorldManager::getInstance().getSceneGraph().updateVisible(&o, visible) == 0) {
+      o.m_is_visible = visible;
+      o.markModified(VISIBLE);
+    }
+  }
+
+  // The event types, registered again one by one.
+  static void writeEvents(Object& o, std::iostream& stream, const char* name) {
+    writeInt(stream, o.m_event_count);
+    traceRecordField(name, std::to_string(o.m_event_count));
+    for (const std::string& event_name : o.m_event_name) {
+      writeString(stream, event_name);
+      logManager().writeLog(LOG_TRACE, "\t\t%s (size %d)", event_name.c_str(), static_cast<int>(event_name.size()));
+    }
+  }
+  static int readEvents(Object& o, std::iostream& stream, const char*) {
+    o.readEvents(stream);
+    return 0;
+  }
+
+  // The sprite is looked up by its name, and the playback put back.
+  static void writeAnimation(Object& o, std::iostream& stream, const char* name) {
+    o.m_animation.serialize(stream);
+    traceRecordField(name, o.m_animation.toString());
+  }
+  static int readAnimation(Object& o, std::iostream& stream, const char* name) {
+    Animation animation;
+    if (animation.deserialize(stream) == 0) {
+      o.setAnimation(animation, true);
+      if (!animation.getName().empty()) {
+        // A fresh look-up resets the playback; put back what was read.
+        o.setSprite(animation.getName());
+        Animation found = o.m_animation;
+        found.setIndex(animation.getIndex());
+        found.setSlowdownCount(animation.getSlowdownCount());
+        o.setAnimation(found, true);
+      }
+    }
+    traceRecordField(name, o.m_animation.toString());
+    return 0;
+  }
+
+  // Set as read: the setters would do more than the record says.
+  static void applyNoSoft(Object& o, bool no_soft) {
+    o.m_no_soft = no_soft;
+    o.markModified(NO_SOFT);
+  }
+  static void applySpeed(Object& o, float speed) {
+    o.m_speed = speed;
+    o.markModified(SPEED);
+  }
+
+  // Read into a fresh shape, not the object's: a type the shape refuses
+  // leaves the default one.
+  static void writeShape(Object& o, std::iostream& stream, const char* name) {
+    o.m_shape.serialize(stream);
+    traceRecordField(name, o.m_shape.toString());
+  }
+  static int readShape(Object& o, std::iostream& stream, const char* name) {
+    Shape shape;
+    if (shape.deserialize(stream) == 0) {
+      o.setShape(shape);
+    }
+    traceRecordField(name, shape.toString());
+    return 0;
+  }
+
+  // Kept only while followed, so read into a path of its own.
+  static void writePath(Object& o, std::iostream& stream, const char* name) {
+    o.path().serialize(stream);
+    traceRecordField(name, o.path().toString());
+  }
+  static int readPath(Object& o, std::iostream& stream, const char* name) {
+    Path path;
+    if (path.deserialize(stream) == 0) {
+      o.setPath(path);
+    }
+    traceRecordField(name, path.toString());
+    return 0;
+  }
+};
+
 // Every attribute of the record, in the order a record holds them (which is
 // not the order of their bits: direction comes before speed, and following a
-// path before the path). Most are one recordField row; the rest read in ways
-// of their own, said at each.
+// path before the path).
 std::span<const Object::Field> Object::recordFields() {
   using O = Object;
+  using R = Records;
   static constexpr Field FIELDS[] = {
-      // An id read raises the next new one past it.
-      {attributeBit(ID), "ID",
-       [](Object& o, std::iostream& stream, const char* name) {
-         writeInt(stream, o.m_id);
-         traceRecordField(name, std::to_string(o.m_id));
-       },
-       [](Object& o, std::iostream& stream, const char* name) {
-         std::int32_t id = o.m_id;
-         readInt(stream, id);
-         if (stream.good() && id != o.m_id) {
-           o.m_id = id;
-           if (id >= g_next_id) {
-             g_next_id = id < INT_MAX ? id + 1 : INT_MAX;
-           }
-         }
-         traceRecordField(name, std::to_string(o.m_id));
-         return 0;
-       }},
+      {attributeBit(ID), "ID", R::writeId, R::readId},
       recordField<O, &O::m_is_active, &O::setActive>(attributeBit(ACTIVE), "ACTIVE"),
-      recordField<O, &O::m_is_visible,
-                  [](Object& o, bool visible) {
-                    if (visible != o.m_is_visible &&
-                        WorldManager::getInstance().getSceneGraph().updateVisible(&o, visible) == 0) {
-                      o.m_is_visible = visible;
-                      o.markModified(VISIBLE);
-                    }
-                  }>(attributeBit(VISIBLE), "VISIBLE"),
-      // The event types, re-registered one by one.
-      {attributeBit(EVENTS), "EVENTS",
-       [](Object& o, std::iostream& stream, const char* name) {
-         writeInt(stream, o.m_event_count);
-         traceRecordField(name, std::to_string(o.m_event_count));
-         for (const std::string& event_name : o.m_event_name) {
-           writeString(stream, event_name);
-           logManager().writeLog(TRACE, "\t\t%s (size %d)", event_name.c_str(),
-                                 static_cast<int>(event_name.size()));
-         }
-       },
-       [](Object& o, std::iostream& stream, const char*) {
-         o.readEvents(stream);
-         return 0;
-       }},
+      recordField<O, &O::m_is_visible, R::applyVisible>(attributeBit(VISIBLE), "VISIBLE"),
+      {attributeBit(EVENTS), "EVENTS", R::writeEvents, R::readEvents},
       recordField<O, &O::m_box, &O::setBox>(attributeBit(BOX), "BOX"),
       recordField<O, &O::m_position, &O::setPosition>(attributeBit(POSITION), "POSITION"),
       recordField<O, &O::getType, &O::setType>(attributeBit(TYPE), "TYPE"),
-      // The sprite is looked up by its name, and the playback put back.
-      {attributeBit(ANIMATION), "ANIMATION",
-       [](Object& o, std::iostream& stream, const char* name) {
-         o.m_animation.serialize(stream);
-         traceRecordField(name, o.m_animation.toString());
-       },
-       [](Object& o, std::iostream& stream, const char* name) {
-         Animation animation;
-         if (animation.deserialize(stream) == 0) {
-           o.setAnimation(animation, true);
-           if (!animation.getName().empty()) {
-             // A fresh look-up resets the playback; put back what was read.
-             o.setSprite(animation.getName());
-             Animation found = o.m_animation;
-             found.setIndex(animation.getIndex());
-             found.setSlowdownCount(animation.getSlowdownCount());
-             o.setAnimation(found, true);
-           }
-         }
-         traceRecordField(name, o.m_animation.toString());
-         return 0;
-       }},
+      {attributeBit(ANIMATION), "ANIMATION", R::writeAnimation, R::readAnimation},
       recordField<O, &O::m_altitude, &O::setAltitude>(attributeBit(ALTITUDE), "ALTITUDE"),
       recordField<O, &O::m_solidness, &O::setSolidness, solidnessToString>(attributeBit(SOLIDNESS), "SOLIDNESS"),
-      recordField<O, &O::m_no_soft,
-                  [](Object& o, bool no_soft) {
-                    o.m_no_soft = no_soft;
-                    o.markModified(NO_SOFT);
-                  }>(attributeBit(NO_SOFT), "NO_SOFT"),
+      recordField<O, &O::m_no_soft, R::applyNoSoft>(attributeBit(NO_SOFT), "NO_SOFT"),
       recordField<O, &O::m_direction, &O::setDirection>(attributeBit(DIRECTION), "DIRECTION"),
-      recordField<O, &O::m_speed,
-                  [](Object& o, float speed) {
-                    o.m_speed = speed;
-                    o.markModified(SPEED);
-                  }>(attributeBit(SPEED), "SPEED"),
+      recordField<O, &O::m_speed, R::applySpeed>(attributeBit(SPEED), "SPEED"),
       recordField<O, &O::m_acceleration, &O::setAcceleration>(attributeBit(ACCELERATION), "ACCELERATION"),
-      // Read into a fresh shape, not the object's: a type the shape refuses
-      // leaves the default one.
-      {attributeBit(SHAPE), "SHAPE",
-       [](Object& o, std::iostream& stream, const char* name) {
-         o.m_shape.serialize(stream);
-         traceRecordField(name, o.m_shape.toString());
-       },
-       [](Object& o, std::iostream& stream, const char* name) {
-         Shape shape;
-         if (shape.deserialize(stream) == 0) {
-           o.setShape(shape);
-         }
-         traceRecordField(name, shape.toString());
-         return 0;
-       }},
+      {attributeBit(SHAPE), "SHAPE", R::writeShape, R::readShape},
       recordField<O, &O::m_follow_path, &O::setFollowPath>(attributeBit(FOLLOW_PATH), "FOLLOW_PATH"),
-      // Kept only while followed, so read into a path of its own.
-      {attributeBit(PATH), "PATH",
-       [](Object& o, std::iostream& stream, const char* name) {
-         o.path().serialize(stream);
-         traceRecordField(name, o.path().toString());
-       },
-       [](Object& o, std::iostream& stream, const char* name) {
-         Path path;
-         if (path.deserialize(stream) == 0) {
-           o.setPath(path);
-         }
-         traceRecordField(name, path.toString());
-         return 0;
-       }},
+      {attributeBit(PATH), "PATH", R::writePath, R::readPath},
       recordField<O, &O::m_avoid_collisions, &O::setAvoidCollisions>(attributeBit(AVOID_COLLISIONS),
                                                                      "AVOID_COLLISIONS"),
   };
@@ -540,14 +550,14 @@ void Object::readEvents(std::iostream& stream) {
   }
   std::int32_t count = 0;
   readInt(stream, count);
-  logManager().writeLog(TRACE, "\tEVENTS: %d", count);
+  logManager().writeLog(LOG_TRACE, "\tEVENTS: %d", count);
   int new_types = 0;
   for (std::int32_t i = 0; i < count && stream.good(); i++) {
     std::string name;
     if (readString(stream, name, "Object::deserialize()") != 0 || !stream.good()) {
       continue;
     }
-    logManager().writeLog(TRACE, "\t\tsize %d", static_cast<int>(name.size()));
+    logManager().writeLog(LOG_TRACE, "\t\tsize %d", static_cast<int>(name.size()));
     if (!managerFor(name).hasEventType(name) && ++new_types > MAX_NEW_RECORD_EVENTS) {
       log.writeLog("Object::deserialize(): Warning! More than %d new event types in a record: '%s' ignored.",
                    MAX_NEW_RECORD_EVENTS, name.c_str());
@@ -556,15 +566,15 @@ void Object::readEvents(std::iostream& stream) {
     if (registerInterest(name) != 0) {
       log.writeLog("Object::deserialize(): Error! Register interest: %s", name.c_str());
     }
-    logManager().writeLog(TRACE, "\t\t%s (size %d)", name.c_str(), static_cast<int>(name.size()));
+    logManager().writeLog(LOG_TRACE, "\t\t%s (size %d)", name.c_str(), static_cast<int>(name.size()));
   }
 }
 
 int Object::serialize(std::iostream& stream, std::uint32_t attr) {
   const LogManager& log = LogManager::getInstance();
-  log.writeLog(20, "Object::serialize(): attr is %u, modified is %u (%s)", attr, m_modified,
+  log.writeLog(LOG_RECORDS, "Object::serialize(): attr is %u, modified is %u (%s)", attr, m_modified,
                boolToText(isModified()));
-  log.writeLog(25, "\t%s", maskToBits(attr).c_str());
+  log.writeLog(LOG_TRACE, "\t%s", maskToBits(attr).c_str());
 
   // Asked for, or else changed since the last record; writing clears the mark.
   const std::uint32_t wanted = attr != 0 ? attr : m_modified;
@@ -582,13 +592,13 @@ int Object::deserialize(std::iostream& stream, std::uint32_t* p_attr) {
   if (p_attr != nullptr) {
     *p_attr = mask;
   }
-  log.writeLog(20, "Object::deserialize(): attr %u (%s)", mask, maskToBits(mask).c_str());
+  log.writeLog(LOG_RECORDS, "Object::deserialize(): attr %u (%s)", mask, maskToBits(mask).c_str());
 
   if (readRecordFields(recordFields(), *this, stream, mask) != 0) {
     return -1;
   }
   m_modified = 0;
-  log.writeLog(20, "Object::deserialize(): done checking all types.");
+  log.writeLog(LOG_RECORDS, "Object::deserialize(): done checking all types.");
   return checkStream(stream, "Object::deserialize()");
 }
 

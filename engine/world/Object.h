@@ -211,6 +211,7 @@ class Object {
   virtual bool isFixedToView() const;
 
   using Field = RecordField<Object>;
+  struct Records;
   // The attributes in the order records hold them.
   static std::span<const Field> recordFields();
   void readEvents(std::iostream& stream);

@@ -14,7 +14,7 @@
 namespace ob {
 
 /// The log level at which each attribute written or read shows as "NAME: value".
-inline constexpr int RECORD_TRACE_LEVEL = 25;
+inline constexpr int RECORD_TRACE_LEVEL = LOG_TRACE;
 
 /// One attribute of an object's record: its bit in the record's mask, its
 /// name in the trace, how it is written, and how it is read and applied.

@@ -35,7 +35,7 @@ bool SceneGraph::failuresExpected() const {
 int SceneGraph::startUp() {
   m_revision++;
   m_type_map.clear();
-  LogManager::getInstance().writeLog(1, "Scenegraph configuration: GRID");
+  LogManager::getInstance().writeLog(LOG_NOTICE, "Scenegraph configuration: GRID");
   return m_grid.startUp();
 }
 
@@ -260,7 +260,7 @@ int SceneGraph::updateSolidness(Object* p_o, Solidness solidness) {
     log.writeLog("SceneGraph::updateSolidness(): Error! unable to insert solid object");
     return -1;
   }
-  log.writeLog(20, "SceneGraph::updateSolidness(): Adding to grid.");
+  log.writeLog(LOG_RECORDS, "SceneGraph::updateSolidness(): Adding to grid.");
   // The grid checks solidness, which the object has not changed yet.
   if (m_grid.insertObject(p_o) == -1) {
     log.writeLog("SceneGraph::updateSolidness(): Error! unable to insert solid object (%d) into grid",

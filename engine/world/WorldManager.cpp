@@ -1,3 +1,10 @@
+// The world manager owns every game object and the scene graph that files
+// them (by type, altitude, solidness, and in the collision grid), the world's
+// boundary and the view. Each step it moves objects, sends collision and out
+// events, deletes what was marked for deletion, and draws the visible objects
+// altitude by altitude, ending the display manager's layer after each. It
+// reads headless from the configuration: a headless world draws only the
+// objects that ask to be drawn.
 #include "world/WorldManager.h"
 
 #include <cmath>
@@ -69,7 +76,7 @@ int WorldManager::startUp() {
     return -1;
   }
   Manager::startUp();
-  LogManager::getInstance().writeLog(5, "WorldManager::startUp(): successfully started.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "WorldManager::startUp(): successfully started.");
   return 0;
 }
 
@@ -94,14 +101,14 @@ void WorldManager::shutDown() {
   m_scene_graph.setFailuresExpected(false);
   m_deletions.clear();
   m_scene_graph.shutDown();
-  LogManager::getInstance().writeLog(5, "WorldManager::shutDown(): Successfully stopped.");
+  LogManager::getInstance().writeLog(LOG_MANAGERS, "WorldManager::shutDown(): Successfully stopped.");
 }
 
 int WorldManager::insertObject(Object* p_o) {
   if (!isStarted()) {
     const LogManager& log = LogManager::getInstance();
-    log.writeLog(2, "WorldManager::insertObject(): Warning! Not adding Object %d", p_o->getId());
-    log.writeLog(2, "                              because WorldManager not started.");
+    log.writeLog(LOG_MINOR, "WorldManager::insertObject(): Warning! Not adding Object %d", p_o->getId());
+    log.writeLog(LOG_MINOR, "                              because WorldManager not started.");
     return -1;
   }
   p_o->m_in_world = true;
@@ -218,8 +225,7 @@ int WorldManager::slide(Object* p_o, Vector& where, ObjectList& collisions) cons
 
   const ObjectList again = getCollisions(p_o, where);
   if (containsHard(again)) {
-    LogManager::getInstance().writeLog(
-        5, "WorldManager::moveObject(): Double collision. Object (avoid obstacles) cannot move.");
+    LogManager::getInstance().writeLog(LOG_MANAGERS, "WorldManager::moveObject(): Double collision. Object (avoid obstacles) cannot move.");
     return -1;
   }
   collisions = again;
@@ -268,7 +274,7 @@ int WorldManager::moveObject(Object* p_o, const Vector& where) {
       for (ObjectListIterator it(&collisions); !it.isDone(); it.next()) {
         Object* p_other = it.currentObject();
         if (trace_level >= 10) {
-          traceMove(10, "collision of", p_o, destination, p_other);
+          traceMove(LOG_MOVES, "collision of", p_o, destination, p_other);
         }
         const EventCollision collision(p_o, p_other, destination);
         p_o->eventHandler(&collision);
@@ -280,21 +286,21 @@ int WorldManager::moveObject(Object* p_o, const Vector& where) {
       }
       if (p_blocker != nullptr) {
         if (trace_level >= 5) {
-          traceMove(5, "refused:", p_o, destination, p_blocker);
+          traceMove(LOG_MANAGERS, "refused:", p_o, destination, p_blocker);
         }
         return -1;
       }
       // A handler that moved the mover has the last word on where it is.
       if (p_o->getPosition() != before) {
         if (trace_level >= 5) {
-          traceMove(5, "refused: a collision handler moved", p_o, destination, nullptr);
+          traceMove(LOG_MANAGERS, "refused: a collision handler moved", p_o, destination, nullptr);
         }
         return -1;
       }
     }
   }
   if (trace_level >= 10) {
-    traceMove(10, "moved:", p_o, destination, nullptr);
+    traceMove(LOG_MOVES, "moved:", p_o, destination, nullptr);
   }
 
   const Box old_box = getWorldBox(p_o);
@@ -437,7 +443,7 @@ Vector getNormal(const Object* p_o, const Object* p_other) {
       return probe.normal;
     }
   }
-  LogManager::getInstance().writeLog(1, "getNormal(): No collision detected. Returning (0,0).");
+  LogManager::getInstance().writeLog(LOG_NOTICE, "getNormal(): No collision detected. Returning (0,0).");
   return Vector();
 }
 

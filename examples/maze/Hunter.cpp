@@ -6,6 +6,7 @@
 #include "events/EventPath.h"
 #include "events/EventStep.h"
 #include "events/EventView.h"
+#include "paths/PathFind.h"
 #include "paths/PathManager.h"
 #include "world/WorldManager.h"
 
@@ -34,7 +35,7 @@ int Hunter::eventHandler(const ob::Event* p_event) {
   if (p_event->getType() == ob::PATH_EVENT) {
     const auto* p_path = dynamic_cast<const ob::EventPath*>(p_event);
     m_searching = false;
-    if (p_path->getResult() == 2) {
+    if (p_path->getResult() == ob::PathFind::ARRIVED) {
       m_way = p_path->getPath();
       m_way.next();  // the first cell is where it stands
     }
