@@ -76,7 +76,8 @@ Config::Config()
       m_log_level(0),
       m_real_time(true),
       m_reload_sprites(false),
-      m_stats(false) {}
+      m_stats(false),
+      m_display(DISPLAY_WINDOW) {}
 
 Config& Config::getInstance() {
   static Config config;
@@ -263,6 +264,18 @@ std::span<const Config::Setting> Config::table() {
       {"real_time", takeBool<&C::m_real_time>, showBool<&C::m_real_time>, "ORBANE_REAL_TIME"},
       {"reload_sprites", takeBool<&C::m_reload_sprites>, showBool<&C::m_reload_sprites>, nullptr},
       {"stats", takeBool<&C::m_stats>, showBool<&C::m_stats>, nullptr},
+      // Where the game is shown is no setting of the run: not shown, and a
+      // replay runs the same in either.
+      {"display",
+       [](Config& config, const std::string& value) {
+         if (value == DISPLAY_WINDOW || value == DISPLAY_TERMINAL) {
+           config.m_display = value;
+         } else {
+           LogManager::getInstance().writeLog("loadConfig(): Unsupported display '%s': window or terminal.",
+                                              value.c_str());
+         }
+       },
+       nullptr, "ORBANE_DISPLAY"},
   };
   return SETTINGS;
 }
@@ -350,6 +363,7 @@ std::string Config::getReplayFile() const { return m_replay_file; }
 bool Config::getRealTime() const { return m_real_time; }
 bool Config::getReloadSprites() const { return m_reload_sprites; }
 bool Config::getStats() const { return m_stats; }
+const std::string& Config::getDisplay() const { return m_display; }
 
 bool Config::getSignals() const { return m_signals; }
 

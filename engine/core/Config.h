@@ -13,6 +13,11 @@ namespace ob {
 // (display/Color.h).
 enum Color : std::int32_t;
 
+/// `display`: a window of its own.
+inline constexpr const char* DISPLAY_WINDOW = "window";
+/// `display`: the text terminal the game started from.
+inline constexpr const char* DISPLAY_TERMINAL = "terminal";
+
 /// The largest `font_scale` taken: a hundred times a cell.
 inline constexpr double MAX_FONT_SCALE = 100.0;
 
@@ -93,6 +98,10 @@ class Config {
   bool getReloadSprites() const;
   /// Whether the statistics overlay shows from the start (`stats`, false).
   bool getStats() const;
+  /// Where the game is shown (`display`, or ORBANE_DISPLAY): DISPLAY_WINDOW,
+  /// the default, or DISPLAY_TERMINAL, the terminal it was started from.
+  /// Headless, it is shown nowhere.
+  const std::string& getDisplay() const;
   /// Every setting of the run, by its key, as text; where the run is
   /// recorded or replayed from is not among them.
   std::vector<std::pair<std::string, std::string>> settings() const;
@@ -143,6 +152,7 @@ class Config {
   bool m_real_time;
   bool m_reload_sprites;
   bool m_stats;
+  std::string m_display;
   std::string m_config_text;
 };
 

@@ -1,9 +1,10 @@
-// The display manager owns the grid's surface (the window) and answers the
-// engine's drawing calls: it checks them, turns world positions into view
-// cells and hands cells and figures to the surface, which batches and shows
-// them. It reads the window's size, cells, title, style, state, font, font
-// scale and background colour from the configuration; the world manager
-// gives it the view and ends its layers, the game manager shows its frames.
+// The display manager owns the grid's surface (a window, or the terminal)
+// and answers the engine's drawing calls: it checks them, turns world
+// positions into view cells and hands cells and figures to the surface,
+// which shows them. It reads display, headless, the window's size, cells,
+// title, style, state, font, font scale and background colour from the
+// configuration; the world manager gives it the view and ends its layers,
+// the game manager shows its frames.
 #include "display/DisplayManager.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "core/Config.h"
 #include "core/LogManager.h"
+#include "display/TerminalSurface.h"
 #include "display/WindowSurface.h"
 #include "world/WorldManager.h"
 
@@ -36,6 +38,12 @@ int DisplayManager::startUp() {
 
   if (config.getHeadless()) {
     log.writeLog(LOG_NOTICE, "DisplayManager::startUp(): no graphics in headless mode.");
+  } else if (config.getDisplay() == DISPLAY_TERMINAL) {
+    auto p_terminal = std::make_unique<TerminalSurface>();
+    if (p_terminal->open(m_grid, config) != 0) {
+      return -1;
+    }
+    m_p_surface = std::move(p_terminal);
   } else {
     auto p_window = std::make_unique<WindowSurface>();
     if (p_window->open(m_grid, config) != 0) {
@@ -171,6 +179,7 @@ unsigned DisplayManager::getCharacterSize() const {
 sf::RenderWindow* DisplayManager::getRenderWindow() const {
   return m_p_surface != nullptr ? m_p_surface->renderWindow() : nullptr;
 }
+Terminal* DisplayManager::getTerminal() const { return m_p_surface != nullptr ? m_p_surface->terminal() : nullptr; }
 
 float cellWidth() {
   const DisplayManager& display = DisplayManager::getInstance();

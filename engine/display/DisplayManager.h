@@ -24,7 +24,8 @@ enum TextAlignment : std::int32_t {
 };
 
 /// Draws the world as coloured glyphs on a grid of character cells, on its
-/// one surface: the window. Headless, it has none and every drawing fails
+/// one surface: a window, or the text terminal the game was started from
+/// (`display:terminal`). Headless, it has none and every drawing fails
 /// quietly with -1.
 ///
 /// Everything drawn in a frame is collected, in call order, and drawn in one
@@ -88,8 +89,10 @@ class DisplayManager : public Manager {
   int getVerticalPixels() const;
   /// The character size glyphs are drawn at, in pixels.
   unsigned getCharacterSize() const;
-  /// Null before start-up, headless and after shut-down.
+  /// Null before start-up, headless, in a terminal and after shut-down.
   sf::RenderWindow* getRenderWindow() const;
+  /// The terminal the game is shown in (`display:terminal`), or null.
+  [[nodiscard]] Terminal* getTerminal() const;
 
  private:
   DisplayManager();

@@ -8,4 +8,6 @@ sf::RenderWindow* Surface::renderWindow() const { return nullptr; }
 
 unsigned Surface::characterSize() const { return 0; }
 
+Terminal* Surface::terminal() const { return nullptr; }
+
 }  // namespace ob

@@ -12,6 +12,8 @@ class RenderWindow;
 
 namespace ob {
 
+class Terminal;
+
 /// The grid a display shows: its size in cells, and in pixels before any
 /// scaling (cell sizes, shapes and the mouse are reckoned in these pixels).
 struct GridSize {
@@ -53,6 +55,8 @@ class Surface {
   [[nodiscard]] virtual sf::RenderWindow* renderWindow() const;
   /// The size glyphs are drawn at in pixels; 0 where there are no pixels.
   [[nodiscard]] virtual unsigned characterSize() const;
+  /// The terminal, for those that read its keys; null for a window.
+  [[nodiscard]] virtual Terminal* terminal() const;
 };
 
 }  // namespace ob

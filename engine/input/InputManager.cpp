@@ -14,6 +14,7 @@
 #include <SFML/Window/Mouse.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "display/DisplayManager.h"
+#include "display/Terminal.h"
 #include "events/EventMouse.h"
 #include "input/Recording.h"
 
@@ -265,6 +267,9 @@ int InputManager::startUp() {
       p_window->setKeyRepeatEnabled(false);
       log.writeLog(LOG_MINOR, "InputManager::startUp(): Keyboard repeated disabled.");
       readDevices();
+    } else if (display.getTerminal() != nullptr) {
+      m_terminal_input = TerminalInput();
+      log.writeLog(LOG_NOTICE, "InputManager::startUp(): keys and the mouse from the terminal.");
     } else {
       log.writeLog(
           "InputManager::startUp(): Warning! DisplayManager null. Cannot disable keyboard repeat.");
@@ -502,12 +507,25 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
 }
 
 void InputManager::getInput() {
+  Terminal* const p_terminal = DisplayManager::getInstance().getTerminal();
+  // Ctrl+C, SIGTERM or SIGHUP in a terminal: as closing the window.
+  if (p_terminal != nullptr && p_terminal->takeStopRequest()) {
+    closeWindow();
+    return;
+  }
   if (m_session.isReplaying()) {
     replayStep();
     flushRecording();
     return;
   }
   if (Config::getInstance().getHeadless()) {
+    return;
+  }
+  if (p_terminal != nullptr) {
+    readTerminal(*p_terminal);
+    deliverHeldButtons();
+    deliverHeldKeys();
+    flushRecording();
     return;
   }
   sf::RenderWindow* p_window = DisplayManager::getInstance().getRenderWindow();
@@ -551,6 +569,59 @@ bool InputManager::handleEvent(const sf::Event& event) {
     handleJoystick(event);
   }
   return true;
+}
+
+void InputManager::readTerminal(Terminal& terminal) {
+  const std::int64_t now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+  for (const TerminalEvent& event : m_terminal_input.feed(terminal.read(), now_ms)) {
+    handleTerminal(event);
+  }
+}
+
+void InputManager::handleTerminal(const TerminalEvent& event) {
+  const sf::Vector2i position(event.column, event.row);
+  switch (event.kind) {
+    case TerminalEvent::KEY_DOWN:
+    case TerminalEvent::KEY_UP: {
+      const auto entry = std::find_if(std::begin(KEYS), std::end(KEYS),
+                                      [&](const KeyEntry& known) { return known.key == event.key; });
+      if (entry == std::end(KEYS) || entry->sfml == SfKey::Unknown) {
+        return;
+      }
+      const auto scan = sf::Keyboard::Scancode::Unknown;
+      if (event.kind == TerminalEvent::KEY_DOWN) {
+        handleEvent(sf::Event::KeyPressed{entry->sfml, scan, event.alt, event.control, event.shift, false});
+      } else {
+        handleEvent(sf::Event::KeyReleased{entry->sfml, scan, event.alt, event.control, event.shift, false});
+      }
+      return;
+    }
+    case TerminalEvent::TEXT:
+      handleEvent(sf::Event::TextEntered{event.text});
+      return;
+    case TerminalEvent::BUTTON_DOWN:
+    case TerminalEvent::BUTTON_UP: {
+      const auto button = std::find_if(std::begin(BUTTONS), std::end(BUTTONS),
+                                       [&](const auto& known) { return known.second == event.button; });
+      if (button == std::end(BUTTONS)) {
+        return;
+      }
+      if (event.kind == TerminalEvent::BUTTON_DOWN) {
+        handleEvent(sf::Event::MouseButtonPressed{button->first, position});
+      } else {
+        handleEvent(sf::Event::MouseButtonReleased{button->first, position});
+      }
+      return;
+    }
+    case TerminalEvent::MOVE:
+      handleEvent(sf::Event::MouseMoved{position});
+      return;
+    case TerminalEvent::WHEEL:
+      handleEvent(sf::Event::MouseWheelScrolled{sf::Mouse::Wheel::Vertical, static_cast<float>(event.wheel), position});
+      return;
+  }
 }
 
 void InputManager::handleKey(const sf::Event& event) {

@@ -12,12 +12,15 @@
 #include "events/EventText.h"
 #include "input/Key.h"
 #include "input/RecordSession.h"
+#include "input/TerminalInput.h"
 
 namespace sf {
 class Event;
 }
 
 namespace ob {
+
+class Terminal;
 
 /// Turns the window's keyboard, mouse, typed text and joysticks into events
 /// for the objects interested in "ob-keyboard", "ob-mouse", "ob-text" and
@@ -83,12 +86,16 @@ class InputManager : public Manager {
   void deliver(const EventText& text);
   void deliver(const EventJoystick& joystick);
   void closeWindow();
+  // The terminal's keys and mouse, as the window's events would be.
+  void readTerminal(Terminal& terminal);
+  void handleTerminal(const TerminalEvent& event);
   // Reads what the devices hold now: at start-up and when the window gets
   // the keyboard back.
   void readDevices();
   void forgetHeld();
   void forgetJoystick(int joystick);
 
+  TerminalInput m_terminal_input;
   // Indexed by the order in which held keys are reported.
   std::bitset<128> m_keys_down;
   // Left, right, middle.

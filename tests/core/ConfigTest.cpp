@@ -257,3 +257,20 @@ TEST(ConfigTest, RecordAndReplay_TheEnvironmentWins) {
   unsetenv("ORBANE_RECORD");
   unsetenv("ORBANE_REPLAY");
 }
+
+TEST(ConfigTest, Display_WindowOrTerminalTheEnvironmentWinsAndOthersAreRefused) {
+  unsetenv("ORBANE_DISPLAY");
+  ASSERT_EQ(obtest::startEngine("headless:true"), 0);
+  ob::Config& config = ob::Config::getInstance();
+  EXPECT_EQ(config.getDisplay(), "window");
+  config.loadConfig("display:terminal");
+  EXPECT_EQ(config.getDisplay(), "terminal");
+  setenv("ORBANE_DISPLAY", "window", 1);
+  config.loadConfig("display:terminal");
+  EXPECT_EQ(config.getDisplay(), "window");
+  unsetenv("ORBANE_DISPLAY");
+  config.loadConfig("display:screen");
+  EXPECT_EQ(config.getDisplay(), "window");
+  EXPECT_TRUE(obtest::logHasLine("loadConfig(): Unsupported display 'screen': window or terminal."));
+  obtest::stopEngine();
+}

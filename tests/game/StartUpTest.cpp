@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "'no-such-font.ttf'."},
         FailedStart{"LogCannotBeWritten", true, "", "/no/such/folder/game.log",
                     "LogManager::startup(): Warning! Unable to open file "
-                    "'/no/such/folder/game.log'."}),
+                    "'/no/such/folder/game.log'."},
+        FailedStart{"TerminalDisplayWithoutATerminal", false, "display:terminal", "",
+                    "DisplayManager::startUp(): Error! The terminal display needs a terminal: standard input "
+                    "and output are not one."}),
     [](const ::testing::TestParamInfo<FailedStart>& param) { return param.param.name; });
 
 }  // namespace

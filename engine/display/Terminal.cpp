@@ -1,0 +1,315 @@
+#include "display/Terminal.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <SFML/System/Err.hpp>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "core/LogManager.h"
+
+namespace ob {
+
+namespace {
+
+// The alternate screen, no cursor, no line wrap (a glyph in the last column
+// must not scroll the screen), and mouse reports: buttons, wheel and every
+// movement, in SGR form (any size of terminal, releases told apart).
+constexpr char ENTER[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1003h\x1b[?1006h\x1b[0m\x1b[2J";
+// Each of those undone, in the reverse order.
+constexpr char LEAVE[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// What the handlers need, set before they are installed. Everything they do
+// is async-signal-safe: write(2), tcsetattr, sigaction and raise.
+struct Held {
+  termios found{};
+  termios raw{};
+  // Standard error as found, and /dev/null that stands in for it while the
+  // game draws: whatever a library prints there would land on the game.
+  int saved_stderr = -1;
+  int quiet_stderr = -1;
+  volatile std::sig_atomic_t taken = 0;
+  volatile std::sig_atomic_t redraw = 0;
+  volatile std::sig_atomic_t stop_requests = 0;
+  bool exit_handler = false;
+};
+Held g_held;
+
+// SIGINT, SIGTERM and SIGHUP ask the game to end, and end it at once the
+// second time; the fatal ones end the program with the terminal given back;
+// the rest stop, continue and resize.
+constexpr int HANDLED[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGQUIT, SIGTSTP, SIGCONT,
+                           SIGWINCH};
+struct sigaction g_previous[std::size(HANDLED)];
+
+void writeAll(const char* p_bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, p_bytes, count);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return;
+    }
+    p_bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
+void giveBack() {
+  if (g_held.taken == 0) {
+    return;
+  }
+  g_held.taken = 0;
+  writeAll(LEAVE, sizeof(LEAVE) - 1);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_held.found);
+  if (g_held.saved_stderr >= 0) {
+    dup2(g_held.saved_stderr, STDERR_FILENO);
+  }
+}
+
+void takeOver() {
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_held.raw);
+  writeAll(ENTER, sizeof(ENTER) - 1);
+  if (g_held.quiet_stderr >= 0) {
+    dup2(g_held.quiet_stderr, STDERR_FILENO);
+  }
+  g_held.taken = 1;
+}
+
+// SFML's warnings (no audio device, say) go to the log, line by line.
+class LogLines : public std::stringbuf {
+ protected:
+  int sync() override {
+    std::string text = str();
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+      if (end > start) {
+        LogManager::getInstance().writeLog("SFML: %s", text.substr(start, end - start).c_str());
+      }
+      start = end + 1;
+    }
+    str(text.substr(start));
+    return 0;
+  }
+};
+LogLines g_sfml_lines;
+std::streambuf* g_p_sfml_err = nullptr;
+
+const struct sigaction* previousFor(int signal) {
+  for (std::size_t i = 0; i < std::size(HANDLED); i++) {
+    if (HANDLED[i] == signal) {
+      return &g_previous[i];
+    }
+  }
+  return nullptr;
+}
+
+// Ends the program as the signal would have, with the terminal given back.
+void endWith(int signal) {
+  giveBack();
+  const struct sigaction* p_previous = previousFor(signal);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  // A handler of our own from before would ask again: the default ends it.
+  sigaction(signal, p_previous != nullptr && p_previous->sa_handler != SIG_IGN ? p_previous : &fallback, nullptr);
+  raise(signal);
+}
+
+void onSignal(int signal) {
+  const int saved_errno = errno;
+  switch (signal) {
+    case SIGWINCH:
+      g_held.redraw = 1;
+      break;
+    case SIGTSTP: {
+      // Stopped with the terminal given back; taken again on SIGCONT.
+      giveBack();
+      struct sigaction stop {};
+      stop.sa_handler = SIG_DFL;
+      sigaction(SIGTSTP, &stop, nullptr);
+      raise(SIGTSTP);
+      break;
+    }
+    case SIGCONT: {
+      struct sigaction again {};
+      again.sa_handler = onSignal;
+      sigemptyset(&again.sa_mask);
+      sigaction(SIGTSTP, &again, nullptr);
+      takeOver();
+      g_held.redraw = 1;
+      break;
+    }
+    case SIGINT:
+    case SIGTERM:
+    case SIGHUP:
+      if (g_held.stop_requests == 0) {
+        g_held.stop_requests = 1;
+      } else {
+        endWith(signal);
+      }
+      break;
+    default:
+      endWith(signal);
+      break;
+  }
+  errno = saved_errno;
+}
+
+void atExit() { giveBack(); }
+
+}  // namespace
+
+Terminal::Terminal() : m_open(false), m_columns(0), m_rows(0), m_true_color(false) {}
+
+Terminal::~Terminal() { close(); }
+
+int Terminal::open() {
+  const LogManager& log = LogManager::getInstance();
+  if (m_open || g_held.taken != 0) {
+    log.writeLog("Terminal::open(): Error! The terminal is in use already.");
+    return -1;
+  }
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0 || tcgetattr(STDIN_FILENO, &g_held.found) != 0) {
+    log.writeLog("DisplayManager::startUp(): Error! The terminal display needs a terminal: standard input and "
+                 "output are not one.");
+    return -1;
+  }
+  // Raw input, without echo or line editing, but Ctrl+C, Ctrl+Z and Ctrl+Backslash
+  // still signal. Reads never wait.
+  termios raw = g_held.found;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  g_held.raw = raw;
+  g_held.stop_requests = 0;
+  g_held.redraw = 1;
+
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(HANDLED); i++) {
+    sigaction(HANDLED[i], &action, &g_previous[i]);
+  }
+  if (!g_held.exit_handler) {
+    g_held.exit_handler = std::atexit(atExit) == 0;
+  }
+  // Standard error is quiet while the game draws, where it is this terminal.
+  if (isatty(STDERR_FILENO) != 0 && g_held.saved_stderr < 0) {
+    g_held.saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    g_held.quiet_stderr = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  }
+  g_p_sfml_err = sf::err().rdbuf(&g_sfml_lines);
+  const char* p_color_term = std::getenv("COLORTERM");
+  m_true_color = p_color_term != nullptr &&
+                 (std::strcmp(p_color_term, "truecolor") == 0 || std::strcmp(p_color_term, "24bit") == 0);
+  takeOver();
+  m_open = true;
+  readSize();
+  log.writeLog(LOG_NOTICE, "Terminal::open(): %d x %d cells%s.", m_columns, m_rows,
+               m_true_color ? ", 24-bit colour" : "");
+  return 0;
+}
+
+void Terminal::close() {
+  if (!m_open) {
+    return;
+  }
+  m_open = false;
+  giveBack();
+  for (std::size_t i = 0; i < std::size(HANDLED); i++) {
+    sigaction(HANDLED[i], &g_previous[i], nullptr);
+  }
+  sf::err().flush();
+  sf::err().rdbuf(g_p_sfml_err);
+  for (int* p_fd : {&g_held.saved_stderr, &g_held.quiet_stderr}) {
+    if (*p_fd >= 0) {
+      ::close(*p_fd);
+      *p_fd = -1;
+    }
+  }
+  // A stop asked for and not yet seen ends nothing later.
+  g_held.stop_requests = 0;
+}
+
+bool Terminal::isOpen() const { return m_open; }
+
+int Terminal::getColumns() const { return m_columns; }
+
+int Terminal::getRows() const { return m_rows; }
+
+bool Terminal::takeRedraw() {
+  if (g_held.redraw == 0) {
+    return false;
+  }
+  g_held.redraw = 0;
+  readSize();
+  return true;
+}
+
+bool Terminal::takeStopRequest() {
+  if (g_held.stop_requests != 1) {
+    return false;
+  }
+  // Seen: a second signal now ends the program at once.
+  g_held.stop_requests = 2;
+  return true;
+}
+
+bool Terminal::hasTrueColor() const { return m_true_color; }
+
+void Terminal::readSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    m_columns = size.ws_col;
+    m_rows = size.ws_row;
+  } else {
+    // The size every terminal starts from.
+    m_columns = 80;
+    m_rows = 24;
+  }
+}
+
+int Terminal::write(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && (errno == EINTR || errno == EAGAIN)) {
+      continue;
+    }
+    if (written <= 0) {
+      return -1;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+std::string Terminal::read() {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof(buffer));
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      return bytes;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(count));
+    if (static_cast<std::size_t>(count) < sizeof(buffer)) {
+      return bytes;
+    }
+  }
+}
+
+}  // namespace ob

@@ -1,0 +1,261 @@
+#include "display/TerminalSurface.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "core/Config.h"
+#include "core/LogManager.h"
+#include "display/Terminal.h"
+
+namespace ob {
+
+namespace {
+
+// The eight colours, in the order of the terminal's ANSI colours.
+constexpr std::array<Color, 8> ANSI_ORDER = {BLACK, RED, GREEN, YELLOW, BLUE, MAGENTA, CYAN, WHITE};
+static_assert(BLACK == 0 && RED == 1 && GREEN == 2 && YELLOW == 3 && BLUE == 4 && MAGENTA == 5 && CYAN == 6 &&
+                  WHITE == 7,
+              "the colours are numbered as the ANSI colours are");
+
+// Whether the point lies inside the convex polygon of the fan's corners,
+// however they turn.
+bool insideFan(std::span<const Vector> fan, float x, float y) {
+  int sign = 0;
+  for (std::size_t i = 1; i + 1 < fan.size(); i++) {
+    const float ax = fan[i].getX(), ay = fan[i].getY();
+    const float bx = fan[i + 1].getX(), by = fan[i + 1].getY();
+    const float cross = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+    if (cross == 0.0f) {
+      continue;
+    }
+    const int side = cross > 0.0f ? 1 : -1;
+    if (sign != 0 && side != sign) {
+      return false;
+    }
+    sign = side;
+  }
+  return sign != 0;
+}
+
+}  // namespace
+
+TerminalSurface::TerminalSurface()
+    : m_p_terminal(std::make_unique<Terminal>()),
+      m_background{0, 0, 0},
+      m_left(0),
+      m_top(0),
+      m_fits(false),
+      m_whole(true) {}
+
+TerminalSurface::~TerminalSurface() = default;
+
+int TerminalSurface::open(const GridSize& grid, const Config& config) {
+  if (grid.horizontal_chars <= 0 || grid.vertical_chars <= 0 || grid.horizontal_pixels <= 0 ||
+      grid.vertical_pixels <= 0) {
+    LogManager::getInstance().writeLog(
+        "DisplayManager::startUp(): Error! The grid's size must be positive: %d x %d pixels, %d x %d cells.",
+        grid.horizontal_pixels, grid.vertical_pixels, grid.horizontal_chars, grid.vertical_chars);
+    return -1;
+  }
+  if (m_p_terminal->open() != 0) {
+    return -1;
+  }
+  m_grid = grid;
+  std::uint8_t r = 0, g = 0, b = 0;
+  colorToRGB(config.getWindowBackgroundColor(), r, g, b);
+  m_background = Rgb{r, g, b};
+  const std::size_t cells =
+      static_cast<std::size_t>(grid.horizontal_chars) * static_cast<std::size_t>(grid.vertical_chars);
+  m_frame.assign(cells, blank());
+  m_shown.assign(cells, blank());
+  placeGrid();
+  return 0;
+}
+
+TerminalSurface::Cell TerminalSurface::blank() const { return Cell{' ', Rgb{255, 255, 255}, m_background}; }
+
+void TerminalSurface::addCell(const Vector& cell, char ch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                              float) {
+  const float x = std::floor(cell.getX() + 0.5f);
+  const float y = std::floor(cell.getY() + 0.5f);
+  if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(m_grid.horizontal_chars) &&
+        y < static_cast<float>(m_grid.vertical_chars))) {
+    return;
+  }
+  Cell& target = m_frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_grid.horizontal_chars) +
+                         static_cast<std::size_t>(x)];
+  const auto code = static_cast<unsigned char>(ch);
+  // White space shows the background alone; a byte the terminal would take
+  // as a control, or as part of a character of several, shows as '?'.
+  if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+    target = blank();
+  } else {
+    target = Cell{code < 0x20 || code >= 0x7f ? '?' : ch, Rgb{r, g, b}, m_background};
+  }
+}
+
+void TerminalSurface::addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                std::uint8_t alpha) {
+  if (fan.size() < 3 || alpha == 0) {
+    return;
+  }
+  const float width = static_cast<float>(m_grid.horizontal_pixels) / static_cast<float>(m_grid.horizontal_chars);
+  const float height = static_cast<float>(m_grid.vertical_pixels) / static_cast<float>(m_grid.vertical_chars);
+  float left = fan[0].getX(), right = left, top = fan[0].getY(), bottom = top;
+  for (const Vector& corner : fan) {
+    left = std::min(left, corner.getX());
+    right = std::max(right, corner.getX());
+    top = std::min(top, corner.getY());
+    bottom = std::max(bottom, corner.getY());
+  }
+  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) {
+    return;
+  }
+  const Cell painted{' ', Rgb{255, 255, 255}, Rgb{r, g, b}};
+  const auto paint = [&](float column, float row) {
+    if (column >= 0.0f && row >= 0.0f && column < static_cast<float>(m_grid.horizontal_chars) &&
+        row < static_cast<float>(m_grid.vertical_chars)) {
+      m_frame[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_grid.horizontal_chars) +
+              static_cast<std::size_t>(column)] = painted;
+      return true;
+    }
+    return false;
+  };
+  bool any = false;
+  const float first_row = std::max(0.0f, std::floor(top / height));
+  const float last_row = std::min(static_cast<float>(m_grid.vertical_chars - 1), std::floor(bottom / height));
+  const float first_column = std::max(0.0f, std::floor(left / width));
+  const float last_column = std::min(static_cast<float>(m_grid.horizontal_chars - 1), std::floor(right / width));
+  for (float row = first_row; row <= last_row; row++) {
+    for (float column = first_column; column <= last_column; column++) {
+      if (insideFan(fan, (column + 0.5f) * width, (row + 0.5f) * height)) {
+        any = paint(column, row) || any;
+      }
+    }
+  }
+  if (!any) {
+    paint(std::floor(fan[0].getX() / width), std::floor(fan[0].getY() / height));
+  }
+}
+
+// Cells replace cells: what is drawn later lies over what was drawn before.
+void TerminalSurface::endLayer() {}
+
+// Nothing is shown before the frame is.
+void TerminalSurface::flush() {}
+
+std::string TerminalSurface::colourCode(const Rgb& colour, bool background) const {
+  const int base = background ? 40 : 30;
+  int nearest = 0;
+  int nearest_distance = -1;
+  for (std::size_t i = 0; i < ANSI_ORDER.size(); i++) {
+    std::uint8_t r = 0, g = 0, b = 0;
+    colorToRGB(ANSI_ORDER[i], r, g, b);
+    const int dr = r - colour.r, dg = g - colour.g, db = b - colour.b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (nearest_distance < 0 || distance < nearest_distance) {
+      nearest = static_cast<int>(i);
+      nearest_distance = distance;
+    }
+  }
+  if (nearest_distance != 0 && m_p_terminal->hasTrueColor()) {
+    return std::string(background ? "48" : "38") + ";2;" + std::to_string(colour.r) + ";" +
+           std::to_string(colour.g) + ";" + std::to_string(colour.b);
+  }
+  return std::to_string(base + nearest);
+}
+
+void TerminalSurface::placeGrid() {
+  const int columns = m_p_terminal->getColumns();
+  const int rows = m_p_terminal->getRows();
+  m_fits = columns >= m_grid.horizontal_chars && rows >= m_grid.vertical_chars;
+  m_left = m_fits ? (columns - m_grid.horizontal_chars) / 2 : 0;
+  m_top = m_fits ? (rows - m_grid.vertical_chars) / 2 : 0;
+  m_whole = true;
+}
+
+std::string TerminalSurface::tooSmall() const {
+  const int columns = m_p_terminal->getColumns();
+  const int rows = m_p_terminal->getRows();
+  std::string message = "Make the terminal at least " + std::to_string(m_grid.horizontal_chars) + " x " +
+                        std::to_string(m_grid.vertical_chars) + ": it is " + std::to_string(columns) + " x " +
+                        std::to_string(rows) + ".";
+  if (static_cast<int>(message.size()) > columns) {
+    message.resize(static_cast<std::size_t>(std::max(columns, 0)));
+  }
+  const int left = std::max(0, (columns - static_cast<int>(message.size())) / 2);
+  return "\x1b[0m\x1b[2J\x1b[" + std::to_string(rows / 2 + 1) + ";" + std::to_string(left + 1) + "H" + message;
+}
+
+void TerminalSurface::present() {
+  fit();
+  std::string out;
+  if (!m_fits) {
+    if (m_whole) {
+      m_p_terminal->write(tooSmall());
+      m_whole = false;
+    }
+    std::fill(m_frame.begin(), m_frame.end(), blank());
+    return;
+  }
+  if (m_whole) {
+    // The whole screen in the background colour, then every cell that is
+    // not plain background.
+    out = "\x1b[0;" + colourCode(m_background, true) + "m\x1b[2J";
+    std::fill(m_shown.begin(), m_shown.end(), blank());
+    m_whole = false;
+  }
+  const int columns = m_grid.horizontal_chars;
+  // Where the cursor is, and the colours it writes in; unknown at first.
+  int cursor = -1;
+  std::optional<Cell> pen;
+  for (std::size_t i = 0; i < m_frame.size(); i++) {
+    const Cell& cell = m_frame[i];
+    if (cell == m_shown[i]) {
+      continue;
+    }
+    if (static_cast<int>(i) != cursor) {
+      const int row = static_cast<int>(i) / columns;
+      const int column = static_cast<int>(i) % columns;
+      out += "\x1b[" + std::to_string(m_top + row + 1) + ";" + std::to_string(m_left + column + 1) + "H";
+    }
+    if (!pen || !(pen->ink == cell.ink) || !(pen->paper == cell.paper)) {
+      out += "\x1b[0;" + colourCode(cell.ink, false) + ";" + colourCode(cell.paper, true) + "m";
+      pen = cell;
+    }
+    out += cell.ch;
+    // At a row's end the cursor stays put (no wrap): the next cell is moved to.
+    cursor = static_cast<int>(i) % columns == columns - 1 ? -1 : static_cast<int>(i) + 1;
+    m_shown[i] = cell;
+  }
+  if (!out.empty()) {
+    m_p_terminal->write(out);
+  }
+  std::fill(m_frame.begin(), m_frame.end(), blank());
+}
+
+void TerminalSurface::fit() {
+  if (m_p_terminal->takeRedraw()) {
+    placeGrid();
+  }
+}
+
+Vector TerminalSurface::toCells(const Vector& position) const {
+  const float x = position.getX() - static_cast<float>(m_left);
+  const float y = position.getY() - static_cast<float>(m_top);
+  return Vector(std::clamp(x, 0.0f, static_cast<float>(m_grid.horizontal_chars - 1)),
+                std::clamp(y, 0.0f, static_cast<float>(m_grid.vertical_chars - 1)));
+}
+
+int TerminalSurface::saveScreenshot(const std::string& filename) {
+  LogManager::getInstance().writeLog(
+      "DisplayManager::saveScreenshot(): Error! No window to save '%s' from: the game is in a terminal.",
+      filename.c_str());
+  return -1;
+}
+
+Terminal* TerminalSurface::terminal() const { return m_p_terminal.get(); }
+
+}  // namespace ob

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/Color.h"
+#include "display/Surface.h"
+
+namespace ob {
+
+class Config;
+class Terminal;
+
+/// The grid drawn in the text terminal the game started from: each cell one
+/// character in its colour on the background colour, the grid centred in a
+/// larger terminal. A frame sends only the cells that changed since the
+/// last, in one write. A terminal too small for the grid says so instead,
+/// until it is made large enough.
+///
+/// The eight colours are the terminal's eight ANSI colours; any other
+/// colour is drawn in 24-bit colour where the terminal says it has it
+/// (COLORTERM), else as the nearest of the eight. A figure colours the
+/// background of the cells whose middle it covers (or the cell under its
+/// centre, when it is smaller than a cell). Glyphs are not turned.
+class TerminalSurface : public Surface {
+ public:
+  TerminalSurface();
+  ~TerminalSurface() override;
+
+  /// Takes over the terminal for the grid; 0, or -1 with the reason in the log.
+  int open(const GridSize& grid, const Config& config);
+
+  void addCell(const Vector& cell, char ch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+               float angle) override;
+  void addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                 std::uint8_t alpha) override;
+  void endLayer() override;
+  void flush() override;
+  void present() override;
+  void fit() override;
+  /// A terminal position (column and row from 0) to view cells.
+  [[nodiscard]] Vector toCells(const Vector& position) const override;
+  /// There are no pixels to save: -1, with the reason in the log.
+  int saveScreenshot(const std::string& filename) override;
+  [[nodiscard]] Terminal* terminal() const override;
+
+ private:
+  struct Rgb {
+    std::uint8_t r;
+    std::uint8_t g;
+    std::uint8_t b;
+    bool operator==(const Rgb& other) const = default;
+  };
+  struct Cell {
+    char ch;
+    Rgb ink;
+    Rgb paper;
+    bool operator==(const Cell& other) const = default;
+  };
+
+  [[nodiscard]] Cell blank() const;
+  [[nodiscard]] std::string colourCode(const Rgb& colour, bool background) const;
+  void placeGrid();
+  std::string tooSmall() const;
+
+  std::unique_ptr<Terminal> m_p_terminal;
+  GridSize m_grid;
+  Rgb m_background;
+  // This frame's cells, and what the terminal shows.
+  std::vector<Cell> m_frame;
+  std::vector<Cell> m_shown;
+  // Where the grid's top-left cell is in the terminal; whether it fits.
+  int m_left;
+  int m_top;
+  bool m_fits;
+  // The next frame draws everything: the screen was cleared or resized.
+  bool m_whole;
+};
+
+}  // namespace ob
