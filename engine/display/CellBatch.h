@@ -36,19 +36,20 @@ class CellBatch {
   /// How far the font's printable ASCII glyphs reach, in pixels: right of
   /// the cell's pixel position, and above and below the row.
   struct Reach {
-    float right = 0.0f;
-    float top = 0.0f;
-    float bottom = 0.0f;
+    float right = 0.0f;   ///< The farthest ink right of the glyph's position.
+    float top = 0.0f;     ///< The highest ink, from the cell's top (negative above it).
+    float bottom = 0.0f;  ///< The lowest ink, from the cell's top.
   };
   /// Whether glyphs keep to their cells, and the largest font scale, in
   /// hundredths, at which they would.
   struct GlyphFit {
-    Reach reach;
-    bool across = true;
-    bool down = true;
-    double fitting_scale = 0.0;
+    Reach reach;                 ///< How far the glyphs reach now.
+    bool across = true;          ///< They keep out of the next cell.
+    bool down = true;            ///< They keep within their row.
+    double fitting_scale = 0.0;  ///< The largest font scale at which they do both.
   };
 
+  /// Empty, with no font: reset gives it one.
   CellBatch();
   ~CellBatch();
   CellBatch(const CellBatch&) = delete;

@@ -17,10 +17,10 @@ class Terminal;
 /// The grid a display shows: its size in cells, and in pixels before any
 /// scaling (cell sizes, shapes and the mouse are reckoned in these pixels).
 struct GridSize {
-  int horizontal_pixels = 0;
-  int vertical_pixels = 0;
-  int horizontal_chars = 0;
-  int vertical_chars = 0;
+  int horizontal_pixels = 0;  ///< Width in pixels.
+  int vertical_pixels = 0;    ///< Height in pixels.
+  int horizontal_chars = 0;   ///< Cells across.
+  int vertical_chars = 0;     ///< Cells down.
 };
 
 /// Where the display manager's cells go: a window or a text terminal. The

@@ -13,20 +13,29 @@ namespace ob {
 /// down or up, the mouse moved or its wheel turned. Positions are the
 /// terminal's column and row, from 0.
 struct TerminalEvent {
-  enum Kind : std::uint8_t { KEY_DOWN, KEY_UP, TEXT, BUTTON_DOWN, BUTTON_UP, MOVE, WHEEL };
+  /// What happened.
+  enum Kind : std::uint8_t {
+    KEY_DOWN,     ///< A key went down.
+    KEY_UP,       ///< A key was let go (as far as a terminal tells).
+    TEXT,         ///< A character was typed.
+    BUTTON_DOWN,  ///< A mouse button went down.
+    BUTTON_UP,    ///< A mouse button was let go.
+    MOVE,         ///< The mouse moved.
+    WHEEL,        ///< The mouse wheel turned.
+  };
 
-  Kind kind = KEY_DOWN;
-  Key key = NO_KEY;
-  MouseButton button = NO_BUTTON;
-  char32_t text = 0;
-  int column = 0;
-  int row = 0;
-  /// +1 a turn away from the player, -1 towards.
-  int wheel = 0;
-  bool shift = false;
-  bool control = false;
-  bool alt = false;
+  Kind kind = KEY_DOWN;            ///< What happened.
+  Key key = NO_KEY;                ///< The key, for KEY_DOWN and KEY_UP.
+  MouseButton button = NO_BUTTON;  ///< The button, for BUTTON_DOWN and BUTTON_UP.
+  char32_t text = 0;               ///< The character, for TEXT.
+  int column = 0;                  ///< The mouse's column, from 0.
+  int row = 0;                     ///< The mouse's row, from 0.
+  int wheel = 0;                   ///< +1 a turn away from the player, -1 towards.
+  bool shift = false;              ///< Shift was down.
+  bool control = false;            ///< Ctrl was down.
+  bool alt = false;                ///< Alt was down.
 
+  /// Every field the same.
   bool operator==(const TerminalEvent& other) const = default;
 };
 

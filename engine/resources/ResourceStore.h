@@ -9,8 +9,9 @@ namespace ob {
 /// When a file was last written and how big it is: a file written again
 /// shows in one or the other.
 struct FileStamp {
-  long long time = 0;
-  long long size = 0;
+  long long time = 0;  ///< Last written, in the file system's clock.
+  long long size = 0;  ///< Bytes.
+  /// Both the same.
   bool operator==(const FileStamp& other) const = default;
 
   /// The file's stamp now; zeros when it cannot be read.
@@ -26,9 +27,9 @@ class ResourceStore {
  public:
   /// One resource and where it came from.
   struct Entry {
-    std::unique_ptr<T> p_resource;
-    std::string file;
-    FileStamp stamp;
+    std::unique_ptr<T> p_resource;  ///< The resource.
+    std::string file;               ///< The file it was read from.
+    FileStamp stamp;                ///< The file's stamp when it was read.
   };
 
   /// Whether CAPACITY resources are stored.

@@ -32,9 +32,11 @@ inline constexpr int RECORD_TRACE_LEVEL = LOG_TRACE;
 /// Several rows may share a bit: they are written and read together.
 template <class T>
 struct RecordField {
-  std::uint32_t bit;
-  const char* name;
+  std::uint32_t bit;  ///< The attribute's bit in the record's mask.
+  const char* name;   ///< Its name in the trace.
+  /// Writes the attribute, and shows it in the trace under `name`.
   void (*write)(T& object, std::iostream& stream, const char* name);
+  /// Reads the attribute and applies it once read whole; -1 when the record cannot go on.
   int (*read)(T& object, std::iostream& stream, const char* name);
 };
 
@@ -55,6 +57,7 @@ concept SelfRecording = requires(V value, const V& shown, std::iostream& stream)
 /// flags, text, enumerations (as 4-byte numbers) and self-recording values.
 template <class V>
 struct RecordCodec {
+  /// Writes the value.
   static void write(std::iostream& stream, const V& value) {
     if constexpr (std::is_same_v<V, bool>) {
       writeBool(stream, value);
@@ -69,8 +72,8 @@ struct RecordCodec {
       value.serialize(stream);
     }
   }
-  // 0 when read (whole if the stream is still good), 1 when the value
-  // refused itself, -1 when the record cannot go on.
+  /// 0 when read (whole if the stream is still good), 1 when the value
+  /// refused itself, -1 when the record cannot go on.
   static int read(std::iostream& stream, V& value) {
     if constexpr (std::is_same_v<V, bool>) {
       readBool(stream, value);
@@ -87,6 +90,7 @@ struct RecordCodec {
     }
     return 0;
   }
+  /// The value as the trace shows it.
   static std::string show(const V& value) {
     if constexpr (std::is_same_v<V, bool>) {
       return boolToText(value);
