@@ -57,10 +57,12 @@ class GameManager : public Manager {
   /// Shows or hides the statistics overlay (see StatsOverlay); the
   /// configuration's `stats` sets it at start-up.
   void showStats(bool show);
+  /// Whether the statistics overlay shows.
   [[nodiscard]] bool isShowingStats() const;
   /// The key that shows and hides the overlay when pressed; NO_KEY (the
   /// engine's default) for none.
   void setStatsKey(int key);
+  /// The key that shows and hides the overlay, or NO_KEY.
   [[nodiscard]] int getStatsKey() const;
   /// How many steps could not keep up with the frame time since start-up.
   [[nodiscard]] long getCantKeepUpCount() const;

@@ -74,6 +74,7 @@ class LogManager : public Manager {
 
   /// Where a line's step number comes from; the game manager gives its own.
   using StepSource = int (*)();
+  /// Takes lines' step numbers from `source` from now on (0 with none).
   void setStepSource(StepSource source);
 
   /// The file the log writes to: "ORBANE_LOG" if set, else the configured one.

@@ -34,9 +34,11 @@ enum JoystickAxis : std::int32_t {
   AXIS_POV_Y,  ///< The hat, down.
 };
 
-/// The number of joysticks, buttons per joystick and axes the engine reports.
+/// The number of joysticks the engine reports.
 inline constexpr int JOYSTICK_COUNT = 8;
+/// The number of buttons per joystick it reports.
 inline constexpr int JOYSTICK_BUTTON_COUNT = 32;
+/// The number of axes per joystick it reports.
 inline constexpr int JOYSTICK_AXIS_COUNT = 8;
 /// Axis positions within this distance of the middle count as the middle: a
 /// resting stick sends nothing.
@@ -52,18 +54,23 @@ class EventJoystick : public Event {
 
   /// Which joystick, from 0 to JOYSTICK_COUNT - 1.
   void setJoystick(int joystick);
+  /// Which joystick.
   int getJoystick() const;
   /// A JoystickAction.
   void setJoystickAction(int action);
+  /// A JoystickAction.
   int getJoystickAction() const;
   /// The button of a press, release or hold, from 0; -1 otherwise.
   void setButton(int button);
+  /// The button, or -1.
   int getButton() const;
   /// The axis that moved (a JoystickAxis); NO_AXIS otherwise.
   void setAxis(int axis);
+  /// The axis, or NO_AXIS.
   int getAxis() const;
   /// Where the axis is now, from -100 to 100.
   void setPosition(float position);
+  /// Where the axis is, from -100 to 100.
   float getPosition() const;
 
  private:

@@ -31,6 +31,7 @@ class EventKeyboard : public Event {
 
   /// The KeyModifier bits of the modifier keys down at the time of the event.
   void setModifiers(int modifiers);
+  /// The KeyModifier bits.
   int getModifiers() const;
   /// Whether a Shift key was down at the time of the event.
   bool isShift() const;

@@ -19,6 +19,7 @@ namespace ob {
 /// event it delivers, to be recorded.
 class RecordSession {
  public:
+  /// Settings by key, as text.
   using Settings = RecordingReader::Settings;
 
   /// Reads the recording to replay; 0, or -1 with the reason in getError.
@@ -29,9 +30,13 @@ class RecordSession {
   /// left as far as it was flushed.
   void close();
 
+  /// Whether a recording is being replayed.
   [[nodiscard]] bool isReplaying() const;
+  /// Whether the run is being recorded.
   [[nodiscard]] bool isRecording() const;
+  /// The recording replayed, or "".
   [[nodiscard]] std::string getReplayFile() const;
+  /// The file recorded into, or "".
   [[nodiscard]] std::string getRecordFile() const;
   /// Why the last call that failed did.
   [[nodiscard]] std::string getError() const;

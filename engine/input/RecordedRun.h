@@ -30,9 +30,9 @@ struct RecordedRun {
   /// `end` of a run cut short: its game crashed or was killed.
   static constexpr long NO_END = -1;
 
-  int seed = 0;
-  long end = NO_END;
-  std::vector<RecordedEvent> events;
+  int seed = 0;                       ///< The random seed the run used.
+  long end = NO_END;                  ///< The step after its last one, or NO_END.
+  std::vector<RecordedEvent> events;  ///< What it delivered, in order.
 
   /// Whether the run says where it ended.
   [[nodiscard]] bool hasEnd() const;

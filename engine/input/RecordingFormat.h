@@ -12,13 +12,20 @@ namespace ob {
 // The words of the recording format, shared by its reader and its writer:
 // each list is in the order of the values it names.
 
+/// The first word of a recording.
 inline constexpr const char* FORMAT_NAME = "orbane-recording";
+/// The version of the format that follows it.
 inline constexpr const char* FORMAT_VERSION = "1";
 
+/// The keyboard actions, by KeyboardAction.
 inline constexpr const char* KEY_ACTIONS[] = {"press", "release", "held"};
+/// The mouse actions, by MouseAction.
 inline constexpr const char* MOUSE_ACTIONS[] = {"click", "held", "move", "wheel"};
+/// The modifier keys, by their bit in KeyModifier, lowest first.
 inline constexpr const char* MODIFIERS[] = {"shift", "control", "alt", "system"};
+/// The joystick actions, by JoystickAction.
 inline constexpr const char* JOYSTICK_ACTIONS[] = {"connected", "disconnected", "press", "release", "held", "axis"};
+/// The joystick axes, by JoystickAxis.
 inline constexpr const char* JOYSTICK_AXES[] = {"x", "y", "z", "r", "u", "v", "povx", "povy"};
 
 static_assert(std::size(KEY_ACTIONS) == KEY_HELD + 1);

@@ -119,6 +119,7 @@ class Object {
   /// draw does more than draw (keeps a rule, moves something), so a headless
   /// replay plays it as a windowed run does. False by default.
   void setDrawnWhenHeadless(bool drawn);
+  /// See setDrawnWhenHeadless.
   [[nodiscard]] bool isDrawnWhenHeadless() const;
   /// Writes a record: the attributes in `attr`, or with 0 those modified
   /// since the last record (whose marks it clears). 0, or -1 when the stream fails.

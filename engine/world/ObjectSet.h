@@ -37,6 +37,7 @@ class ObjectSet {
   /// The number of places an object keeps.
   static constexpr std::size_t PLACES = ROLE_COUNT - 1;
 
+  /// An empty set; a role other than NO_ROLE keeps its places in the objects.
   explicit ObjectSet(Role role = NO_ROLE);
 
   /// Appends; -1 for a null pointer. Like a list, it keeps duplicates.
