@@ -32,11 +32,6 @@ bool BlockedCells::query(const Cell& cell) const {
   return p_other != nullptr && !boxContainsPosition(getWorldBox(p_other), positionOf(m_target));
 }
 
-std::int8_t& BlockedCells::known(int x, int y) {
-  return m_known[static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(m_columns + 2) +
-                 static_cast<std::size_t>(x + 1)];
-}
-
 // Nothing changes the world while a search expands a cell, so the check
 // costs a comparison or two per question.
 void BlockedCells::forgetIfTheWorldChanged() {
@@ -78,8 +73,8 @@ Grid::CellSpan BlockedCells::spanAt(int x, int y) const {
   return worldGrid().clampedSpan(column.first, row.first, column.last, row.last);
 }
 
-bool BlockedCells::blocked(const Cell& cell) {
-  if (cell.x < -1 || cell.x > m_columns || cell.y < -1 || cell.y > m_rows) {
+bool BlockedCells::lookUp(const Cell& cell) {
+  if (!inMargin(cell)) {
     return query(cell);
   }
   forgetIfTheWorldChanged();

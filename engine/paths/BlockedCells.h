@@ -5,11 +5,9 @@
 
 #include "world/Box.h"
 #include "world/Grid.h"
+#include "world/SceneGraph.h"
 
 namespace ob {
-
-class Object;
-class SceneGraph;
 
 /// Which of the world's integer cells a mover cannot stand on, for a path
 /// search: a cell is blocked by the first HARD object the mover would meet
@@ -28,7 +26,18 @@ class BlockedCells {
   BlockedCells(const Object* p_mover, const Cell& target, int columns, int rows);
 
   /// Whether the mover is kept out of the cell.
-  [[nodiscard]] bool blocked(const Cell& cell);
+  [[nodiscard]] bool blocked(const Cell& cell) {
+    // A search asks eight times per expanded cell, mostly about cells it has
+    // asked about before: that answer comes without a call.
+    if (inMargin(cell) && m_p_scene_graph->getRevision() == m_revision && m_p_mover->getBox() == m_mover_box)
+        [[likely]] {
+      const std::int8_t state = known(cell.x, cell.y);
+      if (state >= 0) {
+        return state == 1;
+      }
+    }
+    return lookUp(cell);
+  }
 
  private:
   // Per column (or row) of the world and its margin: the first and last
@@ -48,12 +57,19 @@ class BlockedCells {
     double last_y;
   };
 
+  [[nodiscard]] bool inMargin(const Cell& cell) const {
+    return cell.x >= -1 && cell.x <= m_columns && cell.y >= -1 && cell.y <= m_rows;
+  }
+  [[nodiscard]] bool lookUp(const Cell& cell);
   [[nodiscard]] bool query(const Cell& cell) const;
   [[nodiscard]] Window cellsNear(const Grid::CellSpan& span, const Box& mover) const;
   void forgetIfTheWorldChanged();
   void learnSpan(const Grid::CellSpan& span);
   [[nodiscard]] Grid::CellSpan spanAt(int x, int y) const;
-  [[nodiscard]] std::int8_t& known(int x, int y);
+  [[nodiscard]] std::int8_t& known(int x, int y) {
+    return m_known[static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(m_columns + 2) +
+                   static_cast<std::size_t>(x + 1)];
+  }
 
   const Object* m_p_mover;
   Cell m_target;
