@@ -209,7 +209,8 @@ class BareGameFrame {
         for (std::size_t i = 0; i < places.size(); i++) {
           if (places[i].first == cell.x && places[i].second == cell.y) {
             places.erase(places.begin() + static_cast<std::ptrdiff_t>(i));
-            glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(i * 6), glyphs.begin() + static_cast<std::ptrdiff_t>(i * 6 + 6));
+            glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(i * 6),
+                         glyphs.begin() + static_cast<std::ptrdiff_t>(i * 6 + 6));
             layer_ink.erase(layer_ink.begin() + static_cast<std::ptrdiff_t>(i));
             return;
           }

@@ -68,7 +68,8 @@ struct PlainSearch {
           std::pop_heap(heap.begin(), heap.end(), later);
           const Entry best = heap.back();
           heap.pop_back();
-          if (nodes[static_cast<std::size_t>(best.cell)].open && nodes[static_cast<std::size_t>(best.cell)].f == best.f) {
+          const Node& entry = nodes[static_cast<std::size_t>(best.cell)];
+          if (entry.open && entry.f == best.f) {
             current = best.cell;
             break;
           }
@@ -199,7 +200,8 @@ double compare(int wall_percent) {
 }  // namespace
 
 int main() {
-  std::printf("Path search from (1, 1) to (198, 98) in a 200 x 100 world, median of 5, construction included (goal: 1.5x at most)\n");
+  std::printf("Path search from (1, 1) to (198, 98) in a 200 x 100 world, median of 5, construction included "
+              "(goal: 1.5x at most)\n");
   std::printf("%6s %11s %11s %12s %12s %9s %10s\n", "walls", "expansions", "path cells", "engine (ms)",
               "plain A* (ms)", "ratio", "identical");
   for (int wall_percent : {0, 10, 25}) {

@@ -35,7 +35,9 @@ class FirstFrame : public ob::Object {
     }
     return 1;
   }
-  int draw() override { return ob::DisplayManager::getInstance().drawText(ob::Vector(2, 2), TEXT, ob::ALIGN_LEFT, ob::WHITE); }
+  int draw() override {
+    return ob::DisplayManager::getInstance().drawText(ob::Vector(2, 2), TEXT, ob::ALIGN_LEFT, ob::WHITE);
+  }
 };
 
 Clock::time_point g_start;

@@ -143,7 +143,8 @@ class PlainWorld {
       collide(i, next);
       const ob::Box before = boxAt(now.getX(), now.getY());
       place(i, next.getX(), next.getY());
-      if (ob::boxIntersectsBox(before, m_boundary) && !ob::boxIntersectsBox(boxAt(next.getX(), next.getY()), m_boundary)) {
+      if (ob::boxIntersectsBox(before, m_boundary) &&
+          !ob::boxIntersectsBox(boxAt(next.getX(), next.getY()), m_boundary)) {
         velocity.scale(-1);
         m_speed[static_cast<std::size_t>(i)] = velocity.getMagnitude();
         m_direction[static_cast<std::size_t>(i)] = normalized(velocity);

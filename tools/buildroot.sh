@@ -123,10 +123,11 @@ with_retries() {
 
 # The Debian entry of the host's apt sources: one-line and deb822 forms.
 host_mirror() {
+    one_line='$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; break } }'
     {
-        cat /etc/apt/sources.list 2>/dev/null | awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; break } }'
+        cat /etc/apt/sources.list 2>/dev/null | awk "$one_line"
         cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ { for (i = 2; i <= NF; i++) print $i }'
-        cat /etc/apt/sources.list.d/*.list 2>/dev/null | awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; break } }'
+        cat /etc/apt/sources.list.d/*.list 2>/dev/null | awk "$one_line"
     } | grep -E '/debian/?$' | head -n 1
 }
 

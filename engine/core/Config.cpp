@@ -89,7 +89,8 @@ std::string Config::readConfig() const {
   const std::string file_name = p_env != nullptr ? p_env : "ob-config.txt";
   std::ifstream file(findDataFile(file_name));
   if (!file.is_open()) {
-    LogManager::getInstance().writeLog(LOG_NOTICE, "Config::readConfig(): Cannot open Orbane configuration file '%s'.", file_name.c_str());
+    LogManager::getInstance().writeLog(LOG_NOTICE, "Config::readConfig(): Cannot open Orbane configuration file '%s'.",
+                                       file_name.c_str());
     return "";
   }
   std::string text;

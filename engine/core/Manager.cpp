@@ -72,8 +72,9 @@ int Manager::registerInterest(Object* p_o, const std::string& event_type) {
   if (slot >= 0) {
     ObjectSet& objects = m_interests[static_cast<std::size_t>(slot)].objects;
     if (objects.contains(p_o)) {
-      LogManager::getInstance().writeLog(LOG_NOTICE, "Manager::registerInterest(): Warning! Not adding id %d (%s) twice for event %s.",
-          p_o->getId(), p_o->getType().c_str(), event_type.c_str());
+      LogManager::getInstance().writeLog(
+          LOG_NOTICE, "Manager::registerInterest(): Warning! Not adding id %d (%s) twice for event %s.", p_o->getId(),
+          p_o->getType().c_str(), event_type.c_str());
       return 0;
     }
     return objects.insert(p_o);
@@ -109,8 +110,8 @@ int Manager::unregisterInterest(Object* p_o, const std::string& event_type) {
 int Manager::onEvent(const Event* p_event) const {
   const std::string event_type = p_event->getType();
   if (event_type == UNDEFINED_EVENT) {
-    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.", m_type.c_str(),
-        event_type.c_str());
+    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.",
+                                       m_type.c_str(), event_type.c_str());
     return 0;
   }
   if (!isValid(event_type)) {

@@ -82,8 +82,8 @@ int WindowSurface::createWindow(GridSize& grid, const Config& config) {
     return -1;
   }
   const sf::Vector2u desktop = sf::VideoMode::getDesktopMode().size;
-  log.writeLog(LOG_MANAGERS, "DisplayManager::startUp(): window resolution (%d, %d) pixels.", static_cast<int>(desktop.x),
-               static_cast<int>(desktop.y));
+  log.writeLog(LOG_MANAGERS, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
+               static_cast<int>(desktop.x), static_cast<int>(desktop.y));
   if (grid.horizontal_pixels == 0) {
     grid.horizontal_pixels = static_cast<int>(desktop.x);
   }

@@ -293,7 +293,8 @@ int NetworkManager::send(const void* p_buffer, std::size_t bytes, int index) {
     return -1;
   }
   Connection& connection = m_connections[static_cast<std::size_t>(index)];
-  log.writeLog(LOG_IO, "NetworkManager::send(): Socket %d (m_sock[] is %d). Calling ::send()...", index, connection.sock);
+  log.writeLog(LOG_IO, "NetworkManager::send(): Socket %d (m_sock[] is %d). Calling ::send()...", index,
+               connection.sock);
   // Behind what waits already, so the peer gets every byte in order.
   std::string& unsent = connection.unsent;
   if (unsent.size() + bytes > MAX_UNSENT_BYTES) {

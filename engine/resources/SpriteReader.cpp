@@ -368,7 +368,8 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   if (!readSection(stream, "BODY", body)) {
     return nullptr;
   }
-  log.writeLog(LOG_RECORDS, "ResourceManager::loadRobustSprite(): After reading body: line number is '%lld'", m_current_line);
+  log.writeLog(LOG_RECORDS, "ResourceManager::loadRobustSprite(): After reading body: line number is '%lld'",
+               m_current_line);
 
   std::unique_ptr<Sprite> p_sprite = newSprite(header.settings);
   const int color = header.color == "default" ? WHITE : colorFromKeyword(header.color);

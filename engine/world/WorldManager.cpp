@@ -225,7 +225,8 @@ int WorldManager::slide(Object* p_o, Vector& where, ObjectList& collisions) cons
 
   const ObjectList again = getCollisions(p_o, where);
   if (containsHard(again)) {
-    LogManager::getInstance().writeLog(LOG_MANAGERS, "WorldManager::moveObject(): Double collision. Object (avoid obstacles) cannot move.");
+    LogManager::getInstance().writeLog(
+        LOG_MANAGERS, "WorldManager::moveObject(): Double collision. Object (avoid obstacles) cannot move.");
     return -1;
   }
   collisions = again;

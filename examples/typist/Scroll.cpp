@@ -39,7 +39,8 @@ int Scroll::eventHandler(const ob::Event* p_event) {
   const float top = view.getCorner().getY() - p_mouse->getWheelDelta() * ROWS_PER_NOTCH;
   world.setViewPosition(ob::Vector(view.getHorizontal() * 0.5f, top + view.getVertical() * 0.5f));
   // [/wheel-scroll]
-  ob::LogManager::getInstance().writeLog("Typist: wheel %+.0f, top row %.0f", static_cast<double>(p_mouse->getWheelDelta()),
+  ob::LogManager::getInstance().writeLog("Typist: wheel %+.0f, top row %.0f",
+                                         static_cast<double>(p_mouse->getWheelDelta()),
                                          static_cast<double>(world.getView().getCorner().getY()));
   return 1;
 }

@@ -169,7 +169,8 @@ TEST_F(LongFrameTest, GameLoop_FirstFrameShownBeforeTheFirstSleep) {
 }
 
 TEST_F(DisplayTest, DrawText_EmptyStringDrawsNothing) {
-  const sf::Image image = render([] { EXPECT_EQ(display().drawText(Vector(40, 10), "", ob::ALIGN_CENTER, ob::RED), 0); });
+  const sf::Image image =
+      render([] { EXPECT_EQ(display().drawText(Vector(40, 10), "", ob::ALIGN_CENTER, ob::RED), 0); });
   EXPECT_EQ(obtest::countInk(image, sf::Color::Black, sf::IntRect({0, 0}, {800, 600})), 0);
 }
 

@@ -195,8 +195,8 @@ TEST(TypistExampleTest, NameTypedThenTheWheelScrolls) {
   }
   const std::vector<std::string> expected = {"wheel -1, top row 3", "wheel -1, top row 6", "wheel -1, top row 9",
                                              "wheel +1, top row 6", "wheel +1, top row 3"};
-  EXPECT_TRUE(obtest::waitFor([&] { return run.log().find("top row 3\n", run.log().find("top row 6")) != std::string::npos; },
-                              60, 100))
+  EXPECT_TRUE(obtest::waitFor(
+      [&] { return run.log().find("top row 3\n", run.log().find("top row 6")) != std::string::npos; }, 60, 100))
       << run.log();
   std::size_t at = 0;
   for (const std::string& line : expected) {

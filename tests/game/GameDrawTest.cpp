@@ -97,7 +97,8 @@ class GameWindowTest : public obtest::WindowTest {
 // How many ink pixels each printable character loses to its neighbours'
 // backgrounds when drawn in a line of them, against the same glyph alone.
 int inkLostInALine() {
-  const std::string line = "W!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~W";
+  const std::string line =
+      "W!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~W";
   ob::DisplayManager& display = ob::DisplayManager::getInstance();
   const float width = ob::cellWidth();
   const float height = ob::cellHeight();

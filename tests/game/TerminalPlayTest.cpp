@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,16 +113,7 @@ class GamePane {
 
  private:
   std::string tmux(const std::string& arguments) const {
-    const std::string command = "tmux -L " + m_socket + " " + arguments + " 2>&1";
-    std::string output;
-    if (FILE* p_pipe = popen(command.c_str(), "r")) {
-      char buffer[4096];
-      for (std::size_t count; (count = std::fread(buffer, 1, sizeof(buffer), p_pipe)) > 0;) {
-        output.append(buffer, count);
-      }
-      pclose(p_pipe);
-    }
-    return output;
+    return obtest::runCommand("tmux -L " + m_socket + " " + arguments + " 2>&1").output;
   }
 
   std::string m_dir;

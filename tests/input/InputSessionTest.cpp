@@ -156,7 +156,8 @@ struct Typed {
         wheel.push_back(p_mouse->getWheelDelta());
       }
     } else if (const auto* p_key = dynamic_cast<const ob::EventKeyboard*>(p_event)) {
-      if (p_key->getKeyboardAction() == ob::KEY_PRESS && (p_key->getKey() == ob::KEY_A || p_key->getKey() == ob::KEY_B)) {
+      const bool a_or_b = p_key->getKey() == ob::KEY_A || p_key->getKey() == ob::KEY_B;
+      if (p_key->getKeyboardAction() == ob::KEY_PRESS && a_or_b) {
         keys.push_back(ob::keyToString(static_cast<ob::Key>(p_key->getKey())) + (p_key->isShift() ? " shift" : "") +
                        (p_key->isControl() ? " control" : "") + (p_key->isAlt() ? " alt" : ""));
       }

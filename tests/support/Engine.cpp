@@ -1,8 +1,10 @@
 #include "support/Engine.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,21 @@ std::string readFile(const std::string& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+CommandRun runCommand(const std::string& command) {
+  CommandRun run;
+  FILE* p_pipe = popen(command.c_str(), "r");
+  if (p_pipe == nullptr) {
+    return run;
+  }
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof(buffer), p_pipe)) > 0;) {
+    run.output.append(buffer, got);
+  }
+  const int status = pclose(p_pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
 }
 
 int startEngine(const std::string& config) {

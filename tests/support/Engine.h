@@ -13,6 +13,14 @@ std::string tempPath(const std::string& name);
 void writeFile(const std::string& path, const std::string& text);
 std::string readFile(const std::string& path);
 
+// A shell command's exit status (-1 when it did not exit or could not be
+// started) and what it wrote to its standard output.
+struct CommandRun {
+  int status = -1;
+  std::string output;
+};
+CommandRun runCommand(const std::string& command);
+
 // Checks `done` every `poll_ms` milliseconds until it holds or `seconds`
 // have passed; whether it held. Limits are generous: machines may be loaded.
 bool waitFor(const std::function<bool()>& done, double seconds = 30, int poll_ms = 5);

@@ -2,7 +2,6 @@
 // script's own steps, with stand-ins for debootstrap, apt-get, apt-cache and
 // dpkg first on PATH and the entry into the root run in place, so nothing is
 // downloaded and no real root is made.
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,18 +49,8 @@ class BuildRootTest : public ::testing::Test {
         " sh -c '. " ORBANE_SOURCE_DIR "/tools/buildroot.sh;"
         " as_root() { \"$@\"; }; enter_root() { \"$@\"; }; main ensure \"$@\"' sh " + args +
         " 2>&1";
-    SetUpRun run;
-    FILE* p_pipe = popen(command.c_str(), "r");
-    if (p_pipe == nullptr) {
-      return run;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), p_pipe)) > 0) {
-      run.output.append(buffer, got);
-    }
-    const int status = pclose(p_pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const obtest::CommandRun command_run = obtest::runCommand(command);
+    SetUpRun run{command_run.status, command_run.output, {}};
     std::string calls = obtest::readFile(m_fake + "/calls");
     std::size_t start = 0;
     for (std::size_t end = calls.find('\n'); end != std::string::npos;

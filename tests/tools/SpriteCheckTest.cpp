@@ -1,8 +1,5 @@
 // The sprite checker as an artist runs it: files in, the engine's messages
 // with file and line out, frames drawn, and the exit code says good or bad.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,26 +9,10 @@
 
 namespace {
 
-struct CheckRun {
-  int status;
-  std::string output;
-};
+using CheckRun = obtest::CommandRun;
 
 CheckRun check(const std::string& arguments) {
-  const std::string command = std::string(ORBANE_SPRITE_CHECK) + " " + arguments + " 2>&1";
-  CheckRun run{-1, ""};
-  FILE* p_pipe = popen(command.c_str(), "r");
-  if (p_pipe == nullptr) {
-    return run;
-  }
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof(buffer), p_pipe)) > 0) {
-    run.output.append(buffer, got);
-  }
-  const int status = pclose(p_pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return obtest::runCommand(std::string(ORBANE_SPRITE_CHECK) + " " + arguments + " 2>&1");
 }
 
 std::string fixture(const std::string& name) {
