@@ -28,6 +28,18 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Two triangles covering a rectangle, textured from uv0 to uv1.
+void quad(std::vector<sf::Vertex>& vertices, sf::Vector2f at, sf::Vector2f size, sf::Color color, sf::Vector2f uv0,
+          sf::Vector2f uv1) {
+  const sf::Vector2f far(at.x + size.x, at.y + size.y);
+  vertices.push_back({at, color, uv0});
+  vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
+  vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
+  vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
+  vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
+  vertices.push_back({far, color, uv1});
+}
+
 char glyphAt(int x, int y, int frame) { return static_cast<char>('!' + (x + y + frame) % 90); }
 ob::Color colourAt(int x, int y) { return static_cast<ob::Color>(1 + (x + y) % 7); }
 
@@ -64,7 +76,7 @@ class BareDrawing {
         const sf::Glyph& glyph = m_font.getGlyph(static_cast<char32_t>(glyphAt(x, y, frame)), size, true);
         const sf::FloatRect& b = glyph.bounds;
         const sf::IntRect& t = glyph.textureRect;
-        quad({px + b.position.x - 1, py + (baseline + (b.position.y - 1))},
+        quad(m_vertices, {px + b.position.x - 1, py + (baseline + (b.position.y - 1))},
              {b.size.x + 2, b.size.y + 2}, ob::colorToSFML(colourAt(x, y)),
              {static_cast<float>(t.position.x) - 1, static_cast<float>(t.position.y) - 1},
              {static_cast<float>(t.position.x + t.size.x) + 1, static_cast<float>(t.position.y + t.size.y) + 1});
@@ -79,16 +91,6 @@ class BareDrawing {
   }
 
  private:
-  void quad(sf::Vector2f at, sf::Vector2f size, sf::Color color, sf::Vector2f uv0, sf::Vector2f uv1) {
-    const sf::Vector2f far(at.x + size.x, at.y + size.y);
-    m_vertices.push_back({at, color, uv0});
-    m_vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
-    m_vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
-    m_vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
-    m_vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
-    m_vertices.push_back({far, color, uv1});
-  }
-
   sf::RenderWindow& m_window;
   sf::Font m_font;
   std::vector<sf::Vertex> m_vertices;
@@ -264,17 +266,6 @@ class BareGameFrame {
   }
 
  private:
-  static void quad(std::vector<sf::Vertex>& vertices, sf::Vector2f at, sf::Vector2f size, sf::Color color,
-                   sf::Vector2f uv0, sf::Vector2f uv1) {
-    const sf::Vector2f far(at.x + size.x, at.y + size.y);
-    vertices.push_back({at, color, uv0});
-    vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
-    vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
-    vertices.push_back({{at.x, far.y}, color, {uv0.x, uv1.y}});
-    vertices.push_back({{far.x, at.y}, color, {uv1.x, uv0.y}});
-    vertices.push_back({far, color, uv1});
-  }
-
   sf::RenderWindow& m_window;
   sf::Font m_font;
   unsigned m_size = 0;

@@ -26,6 +26,17 @@ namespace {
 
 constexpr float CELLS_PER_OBJECT = 40.0f;
 
+// Leaving the world, a swimmer turns back.
+bool turnedBack(ob::Object* p_swimmer, const ob::Event* p_event) {
+  if (p_event->getType() != ob::OUT_EVENT) {
+    return false;
+  }
+  ob::Vector back = p_swimmer->getVelocity();
+  back.scale(-1);
+  p_swimmer->setVelocity(back);
+  return true;
+}
+
 // Wanders in a straight line and turns back at the world's edge.
 class Swimmer : public ob::Object {
  public:
@@ -37,10 +48,7 @@ class Swimmer : public ob::Object {
     setVelocity(ob::Vector(0.5f * std::cos(angle), 0.5f * std::sin(angle)));
   }
   int eventHandler(const ob::Event* p_event) override {
-    if (p_event->getType() == ob::OUT_EVENT) {
-      ob::Vector back = getVelocity();
-      back.scale(-1);
-      setVelocity(back);
+    if (turnedBack(this, p_event)) {
       return 1;
     }
     return 0;
@@ -91,10 +99,7 @@ class CountingSwimmer : public ob::Object {
     setVelocity(start.velocity);
   }
   int eventHandler(const ob::Event* p_event) override {
-    if (p_event->getType() == ob::OUT_EVENT) {
-      ob::Vector back = getVelocity();
-      back.scale(-1);
-      setVelocity(back);
+    if (turnedBack(this, p_event)) {
       return 1;
     }
     if (const auto* p_collision = dynamic_cast<const ob::EventCollision*>(p_event)) {

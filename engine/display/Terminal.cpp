@@ -48,18 +48,20 @@ constexpr int HANDLED[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SI
                            SIGWINCH};
 struct sigaction g_previous[std::size(HANDLED)];
 
-void writeAll(const char* p_bytes, std::size_t count) {
+// Whether every byte reached the terminal.
+bool writeAll(const char* p_bytes, std::size_t count) {
   while (count > 0) {
     const ssize_t written = ::write(STDOUT_FILENO, p_bytes, count);
-    if (written < 0 && errno == EINTR) {
+    if (written < 0 && (errno == EINTR || errno == EAGAIN)) {
       continue;
     }
     if (written <= 0) {
-      return;
+      return false;
     }
     p_bytes += written;
     count -= static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 void giveBack() {
@@ -279,20 +281,7 @@ void Terminal::readSize() {
   }
 }
 
-int Terminal::write(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && (errno == EINTR || errno == EAGAIN)) {
-      continue;
-    }
-    if (written <= 0) {
-      return -1;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return 0;
-}
+int Terminal::write(const std::string& bytes) { return writeAll(bytes.data(), bytes.size()) ? 0 : -1; }
 
 std::string Terminal::read() {
   std::string bytes;
