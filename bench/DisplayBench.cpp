@@ -400,10 +400,109 @@ void report(int columns, int rows) {
   std::printf("  engine / bare: %.2fx (goal: 1.25x at most)\n", result.engine / result.bare);
 }
 
+// Box drawing, blocks and accented letters: what a roguelike's screen holds.
+constexpr char32_t BEYOND_ASCII[] = {U'─', U'│', U'┌', U'┐', U'└', U'┘', U'├', U'┤', U'┼', U'═', U'║', U'╔', U'╗',
+                                     U'╚', U'╝', U'░', U'▒', U'▓', U'█', U'▀', U'▄', U'é', U'è', U'à', U'ç', U'ö',
+                                     U'ü', U'ñ', U'ß', U'Ø', U'å', U'ê'};
+
+// A full screen of ASCII and the same screen beyond ASCII, frame about
+// frame in one window: the same calls, only the code points differ.
+double beyondAscii(int columns, int rows, double& ascii) {
+  const std::string config = "networking:false,font_file:" ORBANE_BENCH_FONT
+                             ",window_horizontal_chars:" + std::to_string(columns) +
+                             ",window_vertical_chars:" + std::to_string(rows);
+  if (obbench::startEngine(config) != 0) {
+    return -1;
+  }
+  ob::DisplayManager& display = ob::DisplayManager::getInstance();
+  const auto frameOf = [&](bool unicode, int frame) {
+    for (int y = 0; y < rows; y++) {
+      for (int x = 0; x < columns; x++) {
+        const ob::Vector at(static_cast<float>(x), static_cast<float>(y));
+        const char32_t code = unicode ? BEYOND_ASCII[static_cast<std::size_t>(x + y + frame) % std::size(BEYOND_ASCII)]
+                                      : static_cast<char32_t>(glyphAt(x, y, frame));
+        display.drawCharacter(at, code, colourAt(x, y));
+      }
+    }
+    display.presentFrame();
+  };
+  std::vector<double> ascii_frames, unicode_frames;
+  for (int frame = 0; frame < 360; frame++) {
+    Clock::time_point start = Clock::now();
+    frameOf(false, frame);
+    const double ascii_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    frameOf(true, frame);
+    const double unicode_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (frame >= 60) {
+      ascii_frames.push_back(ascii_seconds);
+      unicode_frames.push_back(unicode_seconds);
+    }
+  }
+  ob::GameManager::getInstance().shutDown();
+  ascii = median(ascii_frames);
+  return median(unicode_frames);
+}
+
+// A full ASCII screen drawn from a tileset, or from the TrueType font.
+double fontFrames(const std::string& font_file, int columns, int rows) {
+  const std::string config = "networking:false,font_file:" + font_file + ",window_horizontal_chars:" +
+                             std::to_string(columns) + ",window_vertical_chars:" + std::to_string(rows) +
+                             ",window_horizontal_pixels:" + std::to_string(columns * 8) +
+                             ",window_vertical_pixels:" + std::to_string(rows * 16);
+  if (obbench::startEngine(config) != 0) {
+    return -1;
+  }
+  std::vector<double> frames;
+  for (int frame = 0; frame < 360; frame++) {
+    const Clock::time_point start = Clock::now();
+    engineFrame(columns, rows, frame);
+    if (frame >= 60) {
+      frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+  }
+  ob::GameManager::getInstance().shutDown();
+  return median(frames);
+}
+
+void reportCells(int columns, int rows) {
+  double ascii = -1;
+  const double unicode = obbench::inChild([&] {
+    double measured_ascii = -1;
+    const double measured = beyondAscii(columns, rows, measured_ascii);
+    if (std::FILE* p_file = std::fopen("/tmp/orbane-bench-ascii.txt", "w")) {
+      std::fprintf(p_file, "%.9f\n", measured_ascii);
+      std::fclose(p_file);
+    }
+    return measured;
+  });
+  if (std::FILE* p_file = std::fopen("/tmp/orbane-bench-ascii.txt", "r")) {
+    if (std::fscanf(p_file, "%lf", &ascii) != 1) {
+      ascii = -1;
+    }
+    std::fclose(p_file);
+  }
+  std::printf("Full %d x %d screen of box drawing, blocks and accents against the same screen in ASCII "
+              "(median of 300 frames each, alternating)\n", columns, rows);
+  std::printf("  beyond ASCII: %.2f ms per frame; ASCII: %.2f ms per frame\n", unicode * 1e3, ascii * 1e3);
+  std::printf("  beyond ASCII / ASCII: %.2fx (goal: 1.05x at most)\n", unicode / ascii);
+  // Tileset and font frames alternate run by run, three each, the best kept.
+  double tileset = 1e9, truetype = 1e9;
+  for (int run = 0; run < 3; run++) {
+    tileset = std::min(tileset, obbench::inChild([&] { return fontFrames(ORBANE_BENCH_TILESET, columns, rows); }));
+    truetype = std::min(truetype, obbench::inChild([&] { return fontFrames(ORBANE_BENCH_FONT, columns, rows); }));
+  }
+  std::printf("Full %d x %d ASCII screen in cells of 8 x 16 pixels: tileset %.2f ms, TrueType font %.2f ms per "
+              "frame\n", columns, rows, tileset * 1e3, truetype * 1e3);
+  std::printf("  tileset / TrueType: %.2fx (goal: 1.0x at most)\n", tileset / truetype);
+}
+
 }  // namespace
 
 int main() {
   obbench::inChild(gameFrames);
+  reportCells(80, 24);
+  reportCells(160, 60);
   report(80, 24);
   report(160, 60);
   const double animation = obbench::inChild(animationDraw);

@@ -29,7 +29,11 @@ else()
 endif()
 
 if(TARGET orbane-sprite-check)
-  install(TARGETS orbane-sprite-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS orbane-sprite-check orbane-tileset RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+get_property(ORBANE_TILESET_FILE GLOBAL PROPERTY ORBANE_DEFAULT_TILESET)
+if(ORBANE_TILESET_FILE)
+  install(FILES ${ORBANE_TILESET_FILE} DESTINATION ${ORBANE_DATA_DIR})
 endif()
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/OrbaneConfig.cmake.in

@@ -87,6 +87,12 @@ int fuzzSpriteReader(const std::uint8_t* p_data, std::size_t size) {
                                                                : resources.loadSimpleSprite(file));
   if (p_sprite) {
     for (int frame = 0; frame < p_sprite->getFrameCount(); frame++) {
+      // Every frame the reader takes has a cell for every place.
+      const ob::Frame taken = p_sprite->getFrame(frame);
+      if (taken.getCodes().size() !=
+          static_cast<std::size_t>(p_sprite->getWidth()) * static_cast<std::size_t>(p_sprite->getHeight())) {
+        std::abort();
+      }
       p_sprite->draw(frame, ob::Vector(10, 10), p_sprite->getTransparency(), ob::BOTH);
     }
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/LogManager.h"
+#include "core/Utf8.h"
 #include "display/Color.h"
 #include "display/Sprite.h"
 #include "resources/ResourceManager.h"
@@ -63,16 +64,20 @@ void printFrames(const ob::Sprite& sprite, bool color) {
   }
   for (int index = 0; index < sprite.getFrameCount(); index++) {
     const ob::Frame frame = sprite.getFrame(index);
-    const std::string glyphs = frame.getGlyphs();
+    const std::u32string& codes = frame.getCodes();
     std::printf("frame %d of %d:\n", index + 1, sprite.getFrameCount());
     for (int row = 0; row < frame.getHeight(); row++) {
-      std::string text = glyphs.substr(static_cast<std::size_t>(row * frame.getWidth()),
-                                       static_cast<std::size_t>(frame.getWidth()));
-      if (color) {
+      // A row of cells, one code point each, back to UTF-8.
+      std::string text;
+      for (int column = 0; column < frame.getWidth(); column++) {
+        const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.getWidth()) +
+                               static_cast<std::size_t>(column);
+        const char32_t code = at < codes.size() ? codes[at] : U' ';
         // Transparent cells show as the terminal's own background.
-        for (char& glyph : text) {
-          glyph = glyph == transparency ? ' ' : glyph;
-        }
+        const bool hidden = color && transparency != 0 && code == static_cast<unsigned char>(transparency);
+        ob::appendUtf8(text, hidden ? U' ' : code);
+      }
+      if (color) {
         std::printf("|\x1b[1;%sm%s\x1b[0m|\n", ANSI[colour], text.c_str());
       } else {
         std::printf("|%s|\n", text.c_str());

@@ -77,7 +77,8 @@ Config::Config()
       m_real_time(true),
       m_reload_sprites(false),
       m_stats(false),
-      m_display(DISPLAY_WINDOW) {}
+      m_display(DISPLAY_WINDOW),
+      m_scaling(SCALING_FIT) {}
 
 Config& Config::getInstance() {
   static Config config;
@@ -277,6 +278,17 @@ std::span<const Config::Setting> Config::table() {
          }
        },
        nullptr, "ORBANE_DISPLAY"},
+      // Nor is how the grid fills the window.
+      {"scaling",
+       [](Config& config, const std::string& value) {
+         if (value == SCALING_FIT || value == SCALING_INTEGER) {
+           config.m_scaling = value;
+         } else {
+           LogManager::getInstance().writeLog("loadConfig(): Unsupported scaling '%s': fit or integer.",
+                                              value.c_str());
+         }
+       },
+       nullptr, nullptr},
   };
   return SETTINGS;
 }
@@ -365,6 +377,7 @@ bool Config::getRealTime() const { return m_real_time; }
 bool Config::getReloadSprites() const { return m_reload_sprites; }
 bool Config::getStats() const { return m_stats; }
 const std::string& Config::getDisplay() const { return m_display; }
+const std::string& Config::getScaling() const { return m_scaling; }
 
 bool Config::getSignals() const { return m_signals; }
 

@@ -17,6 +17,10 @@ enum Color : std::int32_t;
 inline constexpr const char* DISPLAY_WINDOW = "window";
 /// `display`: the text terminal the game started from.
 inline constexpr const char* DISPLAY_TERMINAL = "terminal";
+/// `scaling`: the grid fills as much of the window as keeps its proportions.
+inline constexpr const char* SCALING_FIT = "fit";
+/// `scaling`: the grid is scaled by a whole number, so pixel fonts stay crisp.
+inline constexpr const char* SCALING_INTEGER = "integer";
 
 /// The largest `font_scale` taken: a hundred times a cell.
 inline constexpr double MAX_FONT_SCALE = 100.0;
@@ -102,6 +106,10 @@ class Config {
   /// the default, or DISPLAY_TERMINAL, the terminal it was started from.
   /// Headless, it is shown nowhere.
   const std::string& getDisplay() const;
+  /// How the grid fills a window of another size (`scaling`): SCALING_FIT,
+  /// the default, or SCALING_INTEGER, a whole-number scale with the rest
+  /// letterboxed (a window smaller than the grid still fits it).
+  const std::string& getScaling() const;
   /// Every setting of the run, by its key, as text; where the run is
   /// recorded or replayed from is not among them.
   std::vector<std::pair<std::string, std::string>> settings() const;
@@ -153,6 +161,7 @@ class Config {
   bool m_reload_sprites;
   bool m_stats;
   std::string m_display;
+  std::string m_scaling;
   std::string m_config_text;
 };
 

@@ -14,6 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "display/BoxDrawing.h"
+#include "display/Tileset.h"
+
 namespace ob {
 
 namespace {
@@ -56,18 +59,43 @@ std::uint64_t positionKey(const Vector& cell) {
 // share the glyphs' one draw call.
 struct CellBatch::State {
   const sf::Font* p_font = nullptr;
+  Tileset* p_tileset = nullptr;
   unsigned character_size = 0;
   sf::Color background = sf::Color::Black;
   float cell_width = 1.0f;
   float cell_height = 1.0f;
   int columns = 0;
   int rows = 0;
+  // Where a cell's box lies from its pixel position, in cells: a font's
+  // glyphs stand higher than their box, a tileset's tiles fill it.
+  float box_left = BACKGROUND_LEFT;
+  float box_down = BACKGROUND_DOWN;
+  // An opaque white texel of the texture, for everything drawn untextured.
+  sf::Vector2f white{1.0f, 1.0f};
+  // How thick a light line of a box-drawing character is, in grid pixels.
+  float light = 1.0f;
+  float pixel_scale = 1.0f;
 
   // Every earlier layer whole, then this layer's backgrounds.
   std::vector<sf::Vertex> vertices;
-  // This layer's glyph quads, and which of them a later cell replaced.
+  // This layer's glyphs (a quad, or a shape's pieces), and which of them a
+  // later cell replaced.
+  struct Run {
+    std::uint32_t first;
+    std::uint32_t count;
+    std::int32_t grid;  // the grid cell it stands in, or -1
+    bool replaced;
+  };
   std::vector<sf::Vertex> layer_glyphs;
-  std::vector<bool> replaced;
+  std::vector<Run> runs;
+  // The glyph an earlier layer left in a grid cell, where it lies in
+  // `vertices`: a later layer's cell there hides it. Valid where stamped
+  // with the present batch.
+  std::vector<std::uint32_t> below_first;
+  std::vector<std::uint32_t> below_count;
+  std::vector<std::uint32_t> below_batch;
+  std::uint32_t batch = 1;
+  std::vector<BoxDrawing::Piece> pieces;
   // The glyph standing at a place in this layer: whole cells of the grid in
   // a table (valid where stamped with this layer), other places by their
   // exact position.
@@ -149,28 +177,58 @@ struct CellBatch::State {
     }
   }
 
-  // The glyphs of the character size in use, looked up once each.
+  // The glyphs of the character size in use, looked up once each: Latin-1
+  // in a table, the rest by code point.
   std::array<sf::Glyph, 256> glyphs{};
   std::bitset<256> known;
+  std::unordered_map<char32_t, sf::Glyph> other_glyphs;
 
-  const sf::Glyph& glyph(char ch) {
-    const auto index = static_cast<unsigned char>(ch);
-    if (!known[index]) {
-      // As sf::Text reads a char: through the locale, to one code point.
-      glyphs[index] = p_font->getGlyph(sf::String(ch)[0], character_size, true);
-      known[index] = true;
+  const sf::Glyph& glyph(char32_t code) {
+    if (code < 256) {
+      if (!known[code]) {
+        glyphs[code] = p_font->getGlyph(code, character_size, true);
+        known[code] = true;
+      }
+      return glyphs[code];
     }
-    return glyphs[index];
+    const auto found = other_glyphs.find(code);
+    if (found != other_glyphs.end()) {
+      return found->second;
+    }
+    return other_glyphs.emplace(code, p_font->getGlyph(code, character_size, true)).first->second;
   }
 
-  // The slot of a place, replacing the glyph that stood there in this layer.
-  std::uint32_t& slotAt(const Vector& cell) {
+  // The grid cell at a place, or -1 when it is not a whole cell of the grid.
+  std::int32_t gridIndex(const Vector& cell) const {
     const float x = cell.getX();
     const float y = cell.getY();
     if (x >= 0.0f && y >= 0.0f && x < static_cast<float>(columns) && y < static_cast<float>(rows) &&
         x == std::floor(x) && y == std::floor(y)) {
-      const std::size_t index = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
-                                static_cast<std::size_t>(x);
+      return static_cast<std::int32_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
+                                       static_cast<std::size_t>(x));
+    }
+    return -1;
+  }
+
+  // A later layer's cell hides whatever glyph an earlier layer left there,
+  // ink reaching past its box included: its triangles are folded to a point.
+  void hideBelow(std::int32_t grid) {
+    const auto index = static_cast<std::size_t>(grid);
+    if (below_batch[index] != batch) {
+      return;
+    }
+    below_batch[index] = 0;
+    const std::size_t first = below_first[index];
+    const sf::Vector2f point = vertices[first].position;
+    for (std::size_t i = first; i < first + below_count[index]; i++) {
+      vertices[i].position = point;
+    }
+  }
+
+  // The slot of a place, replacing the glyph that stood there in this layer.
+  std::uint32_t& slotAt(const Vector& cell, std::int32_t grid) {
+    if (grid >= 0) {
+      const auto index = static_cast<std::size_t>(grid);
       if (slot_layer[index] != layer) {
         slot_layer[index] = layer;
         slot[index] = NO_GLYPH;
@@ -189,6 +247,10 @@ void CellBatch::reset(const sf::Font* p_font, unsigned character_size, Color bac
                       float cell_height, int columns, int rows) {
   State& s = *m_p_state;
   s.p_font = p_font;
+  s.p_tileset = nullptr;
+  s.box_left = BACKGROUND_LEFT;
+  s.box_down = BACKGROUND_DOWN;
+  s.white = {1.0f, 1.0f};
   s.character_size = character_size;
   s.background = colorToSFML(background);
   s.cell_width = cell_width;
@@ -199,62 +261,139 @@ void CellBatch::reset(const sf::Font* p_font, unsigned character_size, Color bac
   s.slot.assign(cells, NO_GLYPH);
   s.slot_layer.assign(cells, 0);
   s.layer = 1;
+  s.below_first.assign(cells, 0);
+  s.below_count.assign(cells, 0);
+  s.below_batch.assign(cells, 0);
   s.inked.assign(cells, 0);
   s.frame = 1;
   s.all_inked = true;
   s.known.reset();
+  s.other_glyphs.clear();
+  setPixelScale(s.pixel_scale);
   clear();
 }
 
-void CellBatch::addCell(const Vector& cell, const Vector& pixel_position, char ch, std::uint8_t r,
-                        std::uint8_t g, std::uint8_t b, float angle) {
+void CellBatch::useTileset(Tileset* p_tileset) {
+  State& s = *m_p_state;
+  s.p_tileset = p_tileset;
+  s.box_left = p_tileset != nullptr ? 0.0f : BACKGROUND_LEFT;
+  s.box_down = p_tileset != nullptr ? 0.0f : BACKGROUND_DOWN;
+  s.white = p_tileset != nullptr ? sf::Vector2f(p_tileset->whiteX(), p_tileset->whiteY()) : sf::Vector2f(1.0f, 1.0f);
+  clear();
+}
+
+void CellBatch::setPixelScale(float window_pixels_per_grid_pixel) {
+  State& s = *m_p_state;
+  s.pixel_scale = window_pixels_per_grid_pixel > 0.0f ? window_pixels_per_grid_pixel : 1.0f;
+  // An eighth of the cell's narrower side, and never thinner than one pixel
+  // of the window, so a line never falls between pixels.
+  s.light = std::max(1.0f / s.pixel_scale, std::round(std::min(s.cell_width, s.cell_height) / 8.0f));
+}
+
+void CellBatch::addCell(const Vector& cell, const Vector& pixel_position, char32_t code, std::uint8_t r,
+                        std::uint8_t g, std::uint8_t b, float angle, std::optional<Rgb> paper) {
   State& s = *m_p_state;
   // The same geometry as a rectangle shape and a one-letter text, each turned
   // about its own position.
   sf::Transform background;
-  background.translate({pixel_position.getX() - s.cell_width * BACKGROUND_LEFT,
-                        pixel_position.getY() + s.cell_height * BACKGROUND_DOWN});
+  background.translate({pixel_position.getX() - s.cell_width * s.box_left,
+                        pixel_position.getY() + s.cell_height * s.box_down});
   sf::Transform text;
   text.translate({pixel_position.getX(), pixel_position.getY()});
   if (angle != 0.0f) {
     background.rotate(sf::radians(angle * DEGREES_TO_RADIANS));
     text.rotate(sf::radians(angle * DEGREES_TO_RADIANS));
   }
-  appendQuad(s.vertices, background, {0.0f, 0.0f}, {s.cell_width, s.cell_height}, s.background, {1.0f, 1.0f},
-             {1.0f, 1.0f});
-  // Over nothing but background, a background changes nothing: left out.
-  if (!s.coversInk(s.vertices.data() + s.vertices.size() - QUAD, QUAD)) {
+  const sf::Color paper_color = paper ? sf::Color(paper->r, paper->g, paper->b) : s.background;
+  appendQuad(s.vertices, background, {0.0f, 0.0f}, {s.cell_width, s.cell_height}, paper_color, s.white, s.white);
+  const sf::Vertex* const p_background = s.vertices.data() + s.vertices.size() - QUAD;
+  if (paper_color != s.background) {
+    // A background of its own colour is ink for whatever lies over it.
+    if (!s.all_inked) {
+      s.ink(p_background, QUAD);
+    }
+  } else if (!s.coversInk(p_background, QUAD)) {
+    // Over nothing but background, a background changes nothing: left out.
     s.vertices.resize(s.vertices.size() - QUAD);
   }
 
+  const std::int32_t grid = s.gridIndex(cell);
+  if (grid >= 0) {
+    s.hideBelow(grid);
+  }
   // This cell's background covers whatever glyph stood here before.
-  std::uint32_t& slot = s.slotAt(cell);
+  std::uint32_t& slot = s.slotAt(cell, grid);
   if (slot != NO_GLYPH) {
-    s.replaced[slot] = true;
+    s.runs[slot].replaced = true;
   }
   slot = NO_GLYPH;
   // A text leaves white space and line ends without a glyph.
-  if (ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r' || s.p_font == nullptr) {
+  if (code == ' ' || code == '\n' || code == '\t' || code == '\r' || (s.p_font == nullptr && s.p_tileset == nullptr)) {
     return;
   }
-  const sf::Glyph& glyph = s.glyph(ch);
-  // sf::Text pads every glyph by a pixel and stands it on a baseline one
-  // character size down.
-  const float padding = 1.0f;
-  const float baseline = static_cast<float>(s.character_size);
-  const sf::FloatRect& bounds = glyph.bounds;
-  const sf::IntRect& texture = glyph.textureRect;
-  // Sums in sf::Text's own order, so every vertex lands on the same float.
-  const float left = bounds.position.x - padding;
-  const float top = bounds.position.y - padding;
-  const float right = bounds.position.x + bounds.size.x + padding;
-  const float bottom = bounds.position.y + bounds.size.y + padding;
-  slot = static_cast<std::uint32_t>(s.replaced.size());
-  s.replaced.push_back(false);
-  appendQuad(s.layer_glyphs, text, {left, baseline + top}, {right, baseline + bottom}, sf::Color(r, g, b, 255),
-             {static_cast<float>(texture.position.x) - padding, static_cast<float>(texture.position.y) - padding},
-             {static_cast<float>(texture.position.x + texture.size.x) + padding,
-              static_cast<float>(texture.position.y + texture.size.y) + padding});
+  const auto first = static_cast<std::uint32_t>(s.layer_glyphs.size());
+  const sf::Color ink(r, g, b, 255);
+  if (BoxDrawing::isShape(code)) {
+    addShape(cell, pixel_position, code, ink, paper_color, angle);
+  } else if (s.p_tileset != nullptr) {
+    const int tile = s.p_tileset->tileOf(code).value_or(Tileset::FALLBACK_TILE);
+    const auto width = static_cast<float>(s.p_tileset->tileWidth());
+    const auto height = static_cast<float>(s.p_tileset->tileHeight());
+    const sf::Vector2f uv(static_cast<float>(tile % 16) * width, static_cast<float>(tile / 16) * height);
+    appendQuad(s.layer_glyphs, background, {0.0f, 0.0f}, {s.cell_width, s.cell_height}, ink, uv,
+               {uv.x + width, uv.y + height});
+  } else {
+    const sf::Glyph& glyph = s.glyph(code);
+    // sf::Text pads every glyph by a pixel and stands it on a baseline one
+    // character size down.
+    const float padding = 1.0f;
+    const float baseline = static_cast<float>(s.character_size);
+    const sf::FloatRect& bounds = glyph.bounds;
+    const sf::IntRect& texture = glyph.textureRect;
+    // Sums in sf::Text's own order, so every vertex lands on the same float.
+    const float left = bounds.position.x - padding;
+    const float top = bounds.position.y - padding;
+    const float right = bounds.position.x + bounds.size.x + padding;
+    const float bottom = bounds.position.y + bounds.size.y + padding;
+    appendQuad(s.layer_glyphs, text, {left, baseline + top}, {right, baseline + bottom}, ink,
+               {static_cast<float>(texture.position.x) - padding, static_cast<float>(texture.position.y) - padding},
+               {static_cast<float>(texture.position.x + texture.size.x) + padding,
+                static_cast<float>(texture.position.y + texture.size.y) + padding});
+  }
+  slot = static_cast<std::uint32_t>(s.runs.size());
+  s.runs.push_back({first, static_cast<std::uint32_t>(s.layer_glyphs.size()) - first, grid, false});
+}
+
+// Box drawing and blocks fill the cell's box exactly: its edges are reckoned
+// from the cell's own place and the next one's, as the neighbours reckon
+// theirs, so the two meet on the same float and leave no gap.
+void CellBatch::addShape(const Vector& cell, const Vector& pixel_position, char32_t code, sf::Color ink,
+                         sf::Color paper, float angle) {
+  State& s = *m_p_state;
+  const float left = pixel_position.getX() - s.cell_width * s.box_left;
+  const float top = pixel_position.getY() + s.cell_height * s.box_down;
+  const float right = (cell.getX() + 1.0f) * s.cell_width - s.cell_width * s.box_left;
+  const float bottom = (cell.getY() + 1.0f) * s.cell_height + s.cell_height * s.box_down;
+  s.pieces.clear();
+  BoxDrawing::pieces(code, left, top, right, bottom, s.light, s.pieces);
+  sf::Transform turn;
+  if (angle != 0.0f) {
+    turn.rotate(sf::radians(angle * DEGREES_TO_RADIANS), {left, top});
+  }
+  for (const BoxDrawing::Piece& piece : s.pieces) {
+    // A shade is its share of the ink over the cell's background.
+    const auto mix = [&piece](std::uint8_t over, std::uint8_t under) {
+      return static_cast<std::uint8_t>(std::lround(static_cast<float>(over) * piece.coverage +
+                                                   static_cast<float>(under) * (1.0f - piece.coverage)));
+    };
+    const sf::Color color(mix(ink.r, paper.r), mix(ink.g, paper.g), mix(ink.b, paper.b), 255);
+    const auto corner = [&](std::size_t i) {
+      return turn.transformPoint({piece.corners[2 * i], piece.corners[2 * i + 1]});
+    };
+    for (const std::size_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+      s.layer_glyphs.push_back({corner(i), color, s.white});
+    }
+  }
 }
 
 void CellBatch::addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
@@ -266,7 +405,7 @@ void CellBatch::addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint
   State& s = *m_p_state;
   // The fan's triangles, untextured as backgrounds are: the white corner.
   const sf::Color color(r, g, b, alpha);
-  const sf::Vector2f white(1.0f, 1.0f);
+  const sf::Vector2f white = s.white;
   const sf::Vector2f centre(fan[0].getX(), fan[0].getY());
   const std::size_t first = s.vertices.size();
   for (std::size_t i = 1; i + 1 < fan.size(); i++) {
@@ -281,17 +420,25 @@ void CellBatch::addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint
 
 void CellBatch::endLayer() {
   State& s = *m_p_state;
-  for (std::size_t i = 0; i < s.replaced.size(); i++) {
-    if (!s.replaced[i]) {
-      const auto first = s.layer_glyphs.begin() + static_cast<std::ptrdiff_t>(i * QUAD);
-      s.vertices.insert(s.vertices.end(), first, first + QUAD);
-      if (!s.all_inked) {
-        s.ink(&*first, QUAD);
-      }
+  for (const State::Run& run : s.runs) {
+    if (run.replaced) {
+      continue;
+    }
+    const auto first = s.layer_glyphs.begin() + static_cast<std::ptrdiff_t>(run.first);
+    const auto at = static_cast<std::uint32_t>(s.vertices.size());
+    s.vertices.insert(s.vertices.end(), first, first + static_cast<std::ptrdiff_t>(run.count));
+    if (!s.all_inked) {
+      s.ink(&*first, run.count);
+    }
+    if (run.grid >= 0) {
+      const auto index = static_cast<std::size_t>(run.grid);
+      s.below_first[index] = at;
+      s.below_count[index] = run.count;
+      s.below_batch[index] = s.batch;
     }
   }
   s.layer_glyphs.clear();
-  s.replaced.clear();
+  s.runs.clear();
   if (!s.other_slots.empty()) {
     s.other_slots.clear();
   }
@@ -301,13 +448,15 @@ void CellBatch::endLayer() {
 void CellBatch::drawOn(sf::RenderTarget& target) {
   endLayer();
   State& s = *m_p_state;
-  if (s.vertices.empty() || s.p_font == nullptr) {
+  // What was drawn is out of reach: nothing of it is hidden any more.
+  s.batch++;
+  if (s.vertices.empty() || (s.p_font == nullptr && s.p_tileset == nullptr)) {
     s.vertices.clear();
     s.all_inked = true;
     return;
   }
   sf::RenderStates states;
-  states.texture = &s.p_font->getTexture(s.character_size);
+  states.texture = s.p_tileset != nullptr ? &s.p_tileset->texture() : &s.p_font->getTexture(s.character_size);
   states.coordinateType = sf::CoordinateType::Pixels;
   target.draw(s.vertices.data(), s.vertices.size(), sf::PrimitiveType::Triangles, states);
   s.vertices.clear();
@@ -325,9 +474,10 @@ void CellBatch::clear() {
   State& s = *m_p_state;
   s.vertices.clear();
   s.layer_glyphs.clear();
-  s.replaced.clear();
+  s.runs.clear();
   s.other_slots.clear();
   s.layer++;
+  s.batch++;
 }
 
 // Rasterizing every glyph at every smaller size is what start-up would wait

@@ -3,17 +3,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "display/Color.h"
 #include "world/Vector.h"
 
 namespace sf {
+class Color;
 class Font;
 class RenderTarget;
 }  // namespace sf
 
 namespace ob {
+
+class Tileset;
 
 /// The cells and figures of a frame, batched into one vertex array drawn in
 /// one call, and the geometry of a cell's glyph.
@@ -25,7 +29,13 @@ namespace ob {
 /// every glyph, so no glyph loses ink to a neighbour's background, and a cell
 /// drawn again at the same place replaces the earlier one, as a cell drawn
 /// over always did. A later layer's backgrounds hide what earlier layers
-/// drew under them; a background with nothing under it is left out.
+/// drew under them, and a later layer's cell at the same whole cell of the
+/// grid hides the glyph an earlier layer left there, ink past its box
+/// included; a background with nothing under it is left out.
+///
+/// Box drawing and block elements are shapes that fill the cell's box
+/// exactly. With a tileset, a cell's box is the cell itself and its glyph
+/// the tile, filling it.
 class CellBatch {
  public:
   /// How far left of a cell's pixel position its background starts, in cells.
@@ -61,11 +71,19 @@ class CellBatch {
   void reset(const sf::Font* p_font, unsigned character_size, Color background, float cell_width,
              float cell_height, int columns, int rows);
 
+  /// Draws glyphs from this tileset's tiles instead of the font (null: the
+  /// font again). It must outlive its use.
+  void useTileset(Tileset* p_tileset);
+
+  /// How many window pixels one pixel of the grid takes, so that lines are
+  /// never thinner than a window pixel.
+  void setPixelScale(float window_pixels_per_grid_pixel);
+
   /// One cell at its place in view cells and its pixel position there (the
-  /// glyph's top left), turned by `angle` degrees about it; white space
-  /// draws the background alone.
-  void addCell(const Vector& cell, const Vector& pixel_position, char ch, std::uint8_t r, std::uint8_t g,
-               std::uint8_t b, float angle);
+  /// glyph's top left), turned by `angle` degrees about it, on `paper` or
+  /// the background colour; white space draws the background alone.
+  void addCell(const Vector& cell, const Vector& pixel_position, char32_t code, std::uint8_t r, std::uint8_t g,
+               std::uint8_t b, float angle, std::optional<Rgb> paper = std::nullopt);
 
   /// A filled convex figure in pixels, as a fan (its centre, then its
   /// corners in order around it), over everything added so far and under
@@ -98,6 +116,9 @@ class CellBatch {
   [[nodiscard]] std::size_t pendingVertices() const;
 
  private:
+  void addShape(const Vector& cell, const Vector& pixel_position, char32_t code, sf::Color ink, sf::Color paper,
+                float angle);
+
   struct State;
   std::unique_ptr<State> m_p_state;
 };

@@ -67,4 +67,10 @@ int colorFromKeyword(const std::string& keyword) {
   return -1;
 }
 
+Rgb rgbOf(Color color) {
+  Rgb rgb{255, 255, 255};
+  colorToRGB(color, rgb.r, rgb.g, rgb.b);
+  return rgb;
+}
+
 }  // namespace ob

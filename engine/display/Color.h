@@ -23,6 +23,18 @@ enum Color : std::int32_t {
   CUSTOM,
 };
 
+/// A colour by its channels, always opaque: a glyph's or a cell's
+/// background in any colour, beside the eight named ones.
+struct Rgb {
+  std::uint8_t r = 0;  ///< Red.
+  std::uint8_t g = 0;  ///< Green.
+  std::uint8_t b = 0;  ///< Blue.
+  bool operator==(const Rgb& other) const = default;
+};
+
+/// The channels of colours 0..7; white for CUSTOM and any other value.
+[[nodiscard]] Rgb rgbOf(Color color);
+
 /// Writes the channels of colours 0..7; leaves the outputs alone otherwise.
 void colorToRGB(Color color, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
 

@@ -12,6 +12,7 @@
 
 #include "core/Config.h"
 #include "core/LogManager.h"
+#include "core/Utf8.h"
 #include "display/TerminalSurface.h"
 #include "display/WindowSurface.h"
 #include "world/WorldManager.h"
@@ -65,8 +66,8 @@ void DisplayManager::shutDown() {
   LogManager::getInstance().writeLog(LOG_MANAGERS, "DisplayManager::shutDown(): successfully stopped.");
 }
 
-int DisplayManager::drawCharacter(const Vector& world_pos, char ch, std::uint8_t r,
-                                  std::uint8_t g, std::uint8_t b, float angle) const {
+int DisplayManager::addCell(const Vector& world_pos, char32_t code, Rgb ink, std::optional<Rgb> paper,
+                            float angle) const {
   if (!isStarted()) {
     LogManager::getInstance().writeLog("%s not started!", getType().c_str());
     return -1;
@@ -74,23 +75,78 @@ int DisplayManager::drawCharacter(const Vector& world_pos, char ch, std::uint8_t
   if (m_p_surface == nullptr) {
     return -1;
   }
-  m_p_surface->addCell(worldToView(world_pos), ch, r, g, b, angle);
+  m_p_surface->addCell(worldToView(world_pos), cellCode(code), ink, paper, angle);
   return 0;
+}
+
+// One policy for both displays: a cell shows one column's worth.
+char32_t DisplayManager::cellCode(char32_t code) const {
+  if (code < 0x80) {
+    return code;
+  }
+  const bool character = isScalarValue(code);
+  const int columns = character ? columnWidth(code) : 1;
+  if (character && columns == 1) {
+    return code;
+  }
+  if (m_told.insert(code).second) {
+    const LogManager& log = LogManager::getInstance();
+    if (!character) {
+      log.writeLog("DisplayManager::drawCharacter(): Warning! 0x%X is not a Unicode character: drawn as U+FFFD.",
+                   static_cast<unsigned>(code));
+    } else {
+      log.writeLog("DisplayManager::drawCharacter(): Warning! U+%04X takes %d columns in a terminal: drawn as "
+                   "U+FFFD, so that one cell stays one cell.",
+                   static_cast<unsigned>(code), columns);
+    }
+  }
+  return REPLACEMENT_CHARACTER;
+}
+
+int DisplayManager::drawCharacter(const Vector& world_pos, char ch, std::uint8_t r,
+                                  std::uint8_t g, std::uint8_t b, float angle) const {
+  // A lone byte is a Latin-1 character: it cannot begin UTF-8 of its own.
+  return addCell(world_pos, static_cast<unsigned char>(ch), Rgb{r, g, b}, std::nullopt, angle);
 }
 
 int DisplayManager::drawCharacter(const Vector& world_pos, char ch, Color color,
                                   float angle) const {
+  return drawCharacter(world_pos, static_cast<char32_t>(static_cast<unsigned char>(ch)), color, angle);
+}
+
+int DisplayManager::drawCharacter(const Vector& world_pos, char32_t code, std::uint8_t r, std::uint8_t g,
+                                  std::uint8_t b, float angle) const {
+  return addCell(world_pos, code, Rgb{r, g, b}, std::nullopt, angle);
+}
+
+int DisplayManager::drawCharacter(const Vector& world_pos, char32_t code, Color color, float angle) const {
   if (m_p_surface == nullptr && isStarted()) {
     return -1;
   }
   // CUSTOM and unknown colours carry no channels: they draw white.
-  std::uint8_t r = 255, g = 255, b = 255;
-  colorToRGB(color, r, g, b);
-  return drawCharacter(world_pos, ch, r, g, b, angle);
+  return addCell(world_pos, code, rgbOf(color), std::nullopt, angle);
+}
+
+int DisplayManager::drawCell(const Vector& world_pos, char32_t code, Rgb ink, Rgb background) const {
+  return addCell(world_pos, code, ink, background, 0.0f);
+}
+
+int DisplayManager::drawCell(const Vector& world_pos, char32_t code, Color ink, Color background) const {
+  return addCell(world_pos, code, rgbOf(ink), rgbOf(background), 0.0f);
 }
 
 int DisplayManager::drawText(const Vector& world_pos, const std::string& text,
                              TextAlignment alignment, Color color) const {
+  return drawCodes(world_pos, text, alignment, rgbOf(color), std::nullopt);
+}
+
+int DisplayManager::drawText(const Vector& world_pos, const std::string& text, TextAlignment alignment,
+                             Color color, Color background) const {
+  return drawCodes(world_pos, text, alignment, rgbOf(color), rgbOf(background));
+}
+
+int DisplayManager::drawCodes(const Vector& world_pos, const std::string& text, TextAlignment alignment, Rgb ink,
+                              std::optional<Rgb> paper) const {
   if (!isStarted()) {
     LogManager::getInstance().writeLog("%s not started!", getType().c_str());
     return -1;
@@ -98,18 +154,27 @@ int DisplayManager::drawText(const Vector& world_pos, const std::string& text,
   if (m_p_surface == nullptr) {
     return -1;
   }
-  const int length = static_cast<int>(text.size());
+  const std::u32string codes = decodeUtf8(text);
+  const int length = static_cast<int>(codes.size());
   float x = world_pos.getX();
   if (alignment == ALIGN_CENTER) {
     x -= static_cast<float>(length / 2);
   } else if (alignment == ALIGN_RIGHT) {
     x -= static_cast<float>(length);
   }
-  std::uint8_t r = 255, g = 255, b = 255;
-  colorToRGB(color, r, g, b);
   for (int i = 0; i < length; i++) {
-    drawCharacter(Vector(x + static_cast<float>(i), world_pos.getY()),
-                  text[static_cast<std::size_t>(i)], r, g, b, 0.0f);
+    addCell(Vector(x + static_cast<float>(i), world_pos.getY()), codes[static_cast<std::size_t>(i)], ink, paper,
+            0.0f);
+  }
+  return 0;
+}
+
+int DisplayManager::mapTile(char32_t code, int tile) {
+  if (m_p_surface == nullptr || m_p_surface->mapTile(code, tile) != 0) {
+    LogManager::getInstance().writeLog(
+        "DisplayManager::mapTile(): Error! Cannot draw U+%04X with tile %d: there is no tileset, or no such tile.",
+        static_cast<unsigned>(code), tile);
+    return -1;
   }
   return 0;
 }

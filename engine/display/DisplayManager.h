@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 
 #include "core/Manager.h"
 #include "display/Color.h"
@@ -28,6 +29,20 @@ enum TextAlignment : std::int32_t {
 /// (`display:terminal`). Headless, it has none and every drawing fails
 /// quietly with -1.
 ///
+/// A cell holds one Unicode code point. Text is UTF-8, one cell per code
+/// point; a byte that is not part of well-formed UTF-8 draws as U+FFFD, one
+/// cell per byte, so nothing vanishes and plain ASCII draws as it always
+/// did. A character a terminal would give two columns (East Asian wide,
+/// most emoji) or none (a combining mark) draws as U+FFFD too, so one cell
+/// stays one cell in both displays; the log says so once per character.
+/// Box drawing (U+2500 to U+257F) and block elements (U+2580 to U+259F) are
+/// drawn in the window as shapes that fill the cell exactly, so lines join
+/// their neighbours and blocks meet edge to edge at any window size.
+///
+/// A cell is drawn on the window's background colour unless it names its
+/// own (drawCell, drawText with a background). A cell drawn at a higher
+/// altitude hides the cell below it whole, glyph included.
+///
 /// Everything drawn in a frame is collected, in call order, and drawn in one
 /// batch when the frame is shown. The grid keeps its proportions at any
 /// window size: it is scaled to fit and centred, with bars of the background
@@ -47,9 +62,26 @@ class DisplayManager : public Manager {
                     std::uint8_t b, float angle) const;
   /// The same in one of the eight colours.
   int drawCharacter(const Vector& world_pos, char ch, Color color, float angle = 0.0f) const;
-  /// One cell per character on the row of the position.
+  /// One glyph of any code point over the window's background colour.
+  int drawCharacter(const Vector& world_pos, char32_t code, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                    float angle) const;
+  /// The same in one of the eight colours.
+  int drawCharacter(const Vector& world_pos, char32_t code, Color color, float angle = 0.0f) const;
+  /// One cell with a background of its own: `code` in `ink` on `background`.
+  int drawCell(const Vector& world_pos, char32_t code, Rgb ink, Rgb background) const;
+  /// The same in the eight colours.
+  int drawCell(const Vector& world_pos, char32_t code, Color ink, Color background) const;
+  /// One cell per code point of the UTF-8 text on the row of the position,
+  /// on the window's background colour.
   int drawText(const Vector& world_pos, const std::string& text, TextAlignment alignment,
                Color color) const;
+  /// The same, each cell on a background of its own colour.
+  int drawText(const Vector& world_pos, const std::string& text, TextAlignment alignment, Color color,
+               Color background) const;
+  /// With a tileset (`font_file` naming a PNG sheet), draws `code` with the
+  /// sheet's tile number `tile` (0 to 255, row by row) instead of the tile
+  /// code page 437 gives it. 0, or -1 with the reason in the log.
+  int mapTile(char32_t code, int tile);
   /// A filled convex figure in the grid's pixels, as a fan: its centre, then
   /// its corners in order around it. It lies over everything drawn before it
   /// and under what is drawn after, as a cell does. -1 with nothing to draw on.
@@ -97,8 +129,15 @@ class DisplayManager : public Manager {
  private:
   DisplayManager();
 
+  int addCell(const Vector& world_pos, char32_t code, Rgb ink, std::optional<Rgb> paper, float angle) const;
+  int drawCodes(const Vector& world_pos, const std::string& text, TextAlignment alignment, Rgb ink,
+                std::optional<Rgb> paper) const;
+  [[nodiscard]] char32_t cellCode(char32_t code) const;
+
   std::unique_ptr<Surface> m_p_surface;
   GridSize m_grid;
+  // The characters a cell cannot hold that the log has told of.
+  mutable std::unordered_set<char32_t> m_told;
 };
 
 /// The width of one cell in pixels.

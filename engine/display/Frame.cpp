@@ -1,5 +1,6 @@
 #include "display/Frame.h"
 
+#include "core/Utf8.h"
 #include "display/DisplayManager.h"
 
 namespace ob {
@@ -21,14 +22,14 @@ std::string transformToString(Transform transform) {
 Frame::Frame() : m_width(0), m_height(0) {}
 
 Frame::Frame(int width, int height, const std::string& glyphs)
-    : m_width(width), m_height(height), m_glyphs(glyphs) {}
+    : m_width(width), m_height(height), m_glyphs(glyphs), m_codes(decodeUtf8(glyphs)) {}
 
 Frame Frame::fromRows(const std::vector<std::string>& rows) {
   std::string glyphs;
   for (const std::string& row : rows) {
     glyphs += row;
   }
-  const int width = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+  const int width = rows.empty() ? 0 : static_cast<int>(countUtf8(rows.front()));
   return Frame(width, static_cast<int>(rows.size()), glyphs);
 }
 
@@ -37,10 +38,14 @@ void Frame::setWidth(int width) { m_width = width; }
 int Frame::getHeight() const { return m_height; }
 void Frame::setHeight(int height) { m_height = height; }
 std::string Frame::getGlyphs() const { return m_glyphs; }
-void Frame::setGlyphs(const std::string& glyphs) { m_glyphs = glyphs; }
+void Frame::setGlyphs(const std::string& glyphs) {
+  m_glyphs = glyphs;
+  m_codes = decodeUtf8(glyphs);
+}
+const std::u32string& Frame::getCodes() const { return m_codes; }
 
-int Frame::draw(const Vector& position, Color color, char transparency,
-                Transform transform) const {
+int Frame::draw(const Vector& position, Color color, char transparency, Transform transform,
+                std::optional<Color> background) const {
   if (m_glyphs.empty()) {
     return 0;
   }
@@ -58,16 +63,17 @@ int Frame::draw(const Vector& position, Color color, char transparency,
           static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
           static_cast<std::size_t>(column);
       // A frame built with too few glyphs draws what it has.
-      if (index >= m_glyphs.size()) {
+      if (index >= m_codes.size()) {
         continue;
       }
-      const char ch = m_glyphs[index];
-      if (transparency != 0 && ch == transparency) {
+      const char32_t code = m_codes[index];
+      if (transparency != 0 && code == static_cast<unsigned char>(transparency)) {
         continue;
       }
-      if (display.drawCharacter(
-              Vector(left + static_cast<float>(x), top + static_cast<float>(y)), ch, color,
-              0.0f) == -1) {
+      const Vector at(left + static_cast<float>(x), top + static_cast<float>(y));
+      const int drawn = background ? display.drawCell(at, code, color, *background)
+                                   : display.drawCharacter(at, code, color, 0.0f);
+      if (drawn == -1) {
         return -1;
       }
     }

@@ -46,6 +46,8 @@ int Sprite::getSlowdown() const { return m_slowdown; }
 void Sprite::setSlowdown(int slowdown) { m_slowdown = slowdown; }
 char Sprite::getTransparency() const { return m_transparency; }
 void Sprite::setTransparency(char transparency) { m_transparency = transparency; }
+std::optional<Color> Sprite::getBackground() const { return m_background; }
+void Sprite::setBackground(std::optional<Color> background) { m_background = background; }
 std::string Sprite::getLabel() const { return m_label; }
 void Sprite::setLabel(const std::string& label) { m_label = label; }
 int Sprite::getFrameCount() const { return static_cast<int>(m_frames.size()); }
@@ -55,7 +57,7 @@ int Sprite::draw(int index, const Vector& position, char transparency, Transform
   if (index < 0 || index >= getFrameCount()) {
     return 0;
   }
-  return m_frames[static_cast<std::size_t>(index)].draw(position, m_color, transparency, transform);
+  return m_frames[static_cast<std::size_t>(index)].draw(position, m_color, transparency, transform, m_background);
 }
 
 void Sprite::takeFramesOf(Sprite& other) {
@@ -65,6 +67,7 @@ void Sprite::takeFramesOf(Sprite& other) {
   m_color = other.m_color;
   m_slowdown = other.m_slowdown;
   m_transparency = other.m_transparency;
+  m_background = other.m_background;
   m_frames = std::move(other.m_frames);
   other.m_frames.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ class Sprite {
   char getTransparency() const;
   /// The character left undrawn; 0 for none.
   void setTransparency(char transparency);
+  /// The colour behind every cell of its frames; none: the window's
+  /// background colour.
+  [[nodiscard]] std::optional<Color> getBackground() const;
+  /// The colour behind every cell of its frames; none: the window's
+  /// background colour.
+  void setBackground(std::optional<Color> background);
   /// The name objects find it by.
   std::string getLabel() const;
   /// The name objects find it by.
@@ -64,6 +71,7 @@ class Sprite {
   Color m_color;
   int m_slowdown;
   char m_transparency;
+  std::optional<Color> m_background;
   /// Grows as frames arrive, so a claimed capacity reserves nothing.
   std::vector<Frame> m_frames;
   std::string m_label;

@@ -10,4 +10,6 @@ unsigned Surface::characterSize() const { return 0; }
 
 Terminal* Surface::terminal() const { return nullptr; }
 
+int Surface::mapTile(char32_t, int) { return -1; }
+
 }  // namespace ob

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "display/Color.h"
 #include "world/Vector.h"
 
 namespace sf {
@@ -30,10 +32,11 @@ class Surface {
  public:
   virtual ~Surface();
 
-  /// One cell at its place in view cells, its glyph turned by `angle`
-  /// degrees; white space shows the background alone.
-  virtual void addCell(const Vector& cell, char ch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                       float angle) = 0;
+  /// One cell at its place in view cells: a code point the cell can hold
+  /// (one column wide), in `ink`, on `paper` or, without it, the window's
+  /// background; its glyph turned by `angle` degrees. White space shows the
+  /// background alone.
+  virtual void addCell(const Vector& cell, char32_t code, Rgb ink, std::optional<Rgb> paper, float angle) = 0;
   /// A filled convex figure in the grid's pixels, as a fan: its centre, then
   /// its corners in order around it. It lies over everything added before.
   virtual void addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
@@ -57,6 +60,9 @@ class Surface {
   [[nodiscard]] virtual unsigned characterSize() const;
   /// The terminal, for those that read its keys; null for a window.
   [[nodiscard]] virtual Terminal* terminal() const;
+  /// Draws this code point with that tile of a tileset; -1 where the
+  /// surface has no tileset or no such tile.
+  virtual int mapTile(char32_t code, int tile);
 };
 
 }  // namespace ob

@@ -1,5 +1,8 @@
 #include "display/Terminal.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -168,7 +171,23 @@ void atExit() { giveBack(); }
 
 }  // namespace
 
-Terminal::Terminal() : m_open(false), m_columns(0), m_rows(0), m_true_color(false) {}
+Terminal::Terminal() : m_open(false), m_columns(0), m_rows(0), m_true_color(false), m_utf8(false) {}
+
+// The locale the terminal's user chose, as the C library would take it:
+// the first of LC_ALL, LC_CTYPE and LANG that is set.
+bool Terminal::localeIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* p_value = std::getenv(name);
+    if (p_value == nullptr || *p_value == '\0') {
+      continue;
+    }
+    std::string value(p_value);
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
+  }
+  return false;
+}
 
 Terminal::~Terminal() { close(); }
 
@@ -214,6 +233,7 @@ int Terminal::open() {
   const char* p_color_term = std::getenv("COLORTERM");
   m_true_color = p_color_term != nullptr &&
                  (std::strcmp(p_color_term, "truecolor") == 0 || std::strcmp(p_color_term, "24bit") == 0);
+  m_utf8 = localeIsUtf8();
   takeOver();
   m_open = true;
   readSize();
@@ -268,6 +288,8 @@ bool Terminal::takeStopRequest() {
 }
 
 bool Terminal::hasTrueColor() const { return m_true_color; }
+
+bool Terminal::isUtf8() const { return m_utf8; }
 
 void Terminal::readSize() {
   winsize size{};

@@ -42,6 +42,11 @@ class Terminal {
   bool takeStopRequest();
   /// Whether the terminal says it shows 24-bit colour (COLORTERM).
   [[nodiscard]] bool hasTrueColor() const;
+  /// Whether the terminal takes UTF-8: its locale (LC_ALL, else LC_CTYPE,
+  /// else LANG) names UTF-8.
+  [[nodiscard]] bool isUtf8() const;
+  /// Whether the locale of this process's environment names UTF-8.
+  [[nodiscard]] static bool localeIsUtf8();
 
   /// Writes all the bytes, in one write when the terminal takes them; 0, or
   /// -1 when it cannot.
@@ -56,6 +61,7 @@ class Terminal {
   int m_columns;
   int m_rows;
   bool m_true_color;
+  bool m_utf8;
 };
 
 }  // namespace ob

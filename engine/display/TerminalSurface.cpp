@@ -7,6 +7,8 @@
 
 #include "core/Config.h"
 #include "core/LogManager.h"
+#include "core/Utf8.h"
+#include "display/BoxDrawing.h"
 #include "display/Terminal.h"
 
 namespace ob {
@@ -47,7 +49,8 @@ TerminalSurface::TerminalSurface()
       m_left(0),
       m_top(0),
       m_fits(false),
-      m_whole(true) {}
+      m_whole(true),
+      m_utf8(false) {}
 
 TerminalSurface::~TerminalSurface() = default;
 
@@ -66,6 +69,12 @@ int TerminalSurface::open(const GridSize& grid, const Config& config) {
   std::uint8_t r = 0, g = 0, b = 0;
   colorToRGB(config.getWindowBackgroundColor(), r, g, b);
   m_background = Rgb{r, g, b};
+  m_utf8 = m_p_terminal->isUtf8();
+  if (!m_utf8) {
+    LogManager::getInstance().writeLog(
+        LOG_NOTICE, "TerminalSurface::open(): the locale is not UTF-8: box lines show as + - |, blocks as #, other "
+                    "characters beyond ASCII as ?.");
+  }
   const std::size_t cells =
       static_cast<std::size_t>(grid.horizontal_chars) * static_cast<std::size_t>(grid.vertical_chars);
   m_frame.assign(cells, blank());
@@ -76,8 +85,7 @@ int TerminalSurface::open(const GridSize& grid, const Config& config) {
 
 TerminalSurface::Cell TerminalSurface::blank() const { return Cell{' ', Rgb{255, 255, 255}, m_background}; }
 
-void TerminalSurface::addCell(const Vector& cell, char ch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                              float) {
+void TerminalSurface::addCell(const Vector& cell, char32_t code, Rgb ink, std::optional<Rgb> paper, float) {
   const float x = std::floor(cell.getX() + 0.5f);
   const float y = std::floor(cell.getY() + 0.5f);
   if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(m_grid.horizontal_chars) &&
@@ -86,13 +94,24 @@ void TerminalSurface::addCell(const Vector& cell, char ch, std::uint8_t r, std::
   }
   Cell& target = m_frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_grid.horizontal_chars) +
                          static_cast<std::size_t>(x)];
-  const auto code = static_cast<unsigned char>(ch);
-  // White space shows the background alone; a byte the terminal would take
-  // as a control, or as part of a character of several, shows as '?'.
-  if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
-    target = blank();
+  const Rgb background = paper.value_or(m_background);
+  // White space shows the background alone; a control the terminal would
+  // act on shows as '?'.
+  if (code == ' ' || code == '\t' || code == '\n' || code == '\r') {
+    target = Cell{' ', Rgb{255, 255, 255}, background};
   } else {
-    target = Cell{code < 0x20 || code >= 0x7f ? '?' : ch, Rgb{r, g, b}, m_background};
+    target = Cell{code < 0x20 || code == 0x7f ? U'?' : code, ink, background};
+  }
+}
+
+void TerminalSurface::appendCode(std::string& out, char32_t code) const {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (m_utf8) {
+    appendUtf8(out, code);
+  } else {
+    const char stand_in = BoxDrawing::asciiStandIn(code);
+    out += stand_in != 0 ? stand_in : '?';
   }
 }
 
@@ -225,7 +244,7 @@ void TerminalSurface::present() {
       out += "\x1b[0;" + colourCode(cell.ink, false) + ";" + colourCode(cell.paper, true) + "m";
       pen = cell;
     }
-    out += cell.ch;
+    appendCode(out, cell.code);
     // At a row's end the cursor stays put (no wrap): the next cell is moved to.
     cursor = static_cast<int>(i) % columns == columns - 1 ? -1 : static_cast<int>(i) + 1;
     m_shown[i] = cell;

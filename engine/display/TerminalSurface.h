@@ -19,6 +19,11 @@ class Terminal;
 /// last, in one write. A terminal too small for the grid says so instead,
 /// until it is made large enough.
 ///
+/// Characters go out as UTF-8 where the terminal's locale says UTF-8;
+/// elsewhere as ASCII stand-ins ('+', '-' and '|' for box lines, '#' for
+/// blocks, '?' for the rest), which the log says once. A cell with a
+/// background of its own shows it.
+///
 /// The eight colours are the terminal's eight ANSI colours; any other
 /// colour is drawn in 24-bit colour where the terminal says it has it
 /// (COLORTERM), else as the nearest of the eight. A figure colours the
@@ -32,8 +37,7 @@ class TerminalSurface : public Surface {
   /// Takes over the terminal for the grid; 0, or -1 with the reason in the log.
   int open(const GridSize& grid, const Config& config);
 
-  void addCell(const Vector& cell, char ch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-               float angle) override;
+  void addCell(const Vector& cell, char32_t code, Rgb ink, std::optional<Rgb> paper, float angle) override;
   void addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                  std::uint8_t alpha) override;
   void endLayer() override;
@@ -47,14 +51,8 @@ class TerminalSurface : public Surface {
   [[nodiscard]] Terminal* terminal() const override;
 
  private:
-  struct Rgb {
-    std::uint8_t r;
-    std::uint8_t g;
-    std::uint8_t b;
-    bool operator==(const Rgb& other) const = default;
-  };
   struct Cell {
-    char ch;
+    char32_t code;
     Rgb ink;
     Rgb paper;
     bool operator==(const Cell& other) const = default;
@@ -62,6 +60,7 @@ class TerminalSurface : public Surface {
 
   [[nodiscard]] Cell blank() const;
   [[nodiscard]] std::string colourCode(const Rgb& colour, bool background) const;
+  void appendCode(std::string& out, char32_t code) const;
   void placeGrid();
   std::string tooSmall() const;
 
@@ -77,6 +76,7 @@ class TerminalSurface : public Surface {
   bool m_fits;
   // The next frame draws everything: the screen was cleared or resized.
   bool m_whole;
+  bool m_utf8;
 };
 
 }  // namespace ob

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/LogManager.h"
+#include "core/Utf8.h"
 #include "display/DisplayManager.h"
 #include "events/EventView.h"
 #include "network/Serialize.h"
@@ -156,6 +157,10 @@ std::string ViewObject::getText() const {
 
 bool ViewObject::isFixedToView() const { return true; }
 
+void ViewObject::setBackgroundColor(std::optional<Color> background) { m_background = background; }
+
+std::optional<Color> ViewObject::getBackgroundColor() const { return m_background; }
+
 int ViewObject::draw() {
   const DisplayManager& display = DisplayManager::getInstance();
   const std::string text = getText();
@@ -163,15 +168,21 @@ int ViewObject::draw() {
   const float x = position.getX();
   const float y = position.getY();
 
-  int result = display.drawText(position, text, ALIGN_CENTER, m_color);
+  const auto line = [&](const Vector& at, const std::string& cells) {
+    return m_background ? display.drawText(at, cells, ALIGN_CENTER, m_color, *m_background)
+                        : display.drawText(at, cells, ALIGN_CENTER, m_color);
+  };
+  int result = line(position, text);
   if (m_border) {
-    const int n = static_cast<int>(text.size());
+    const int n = static_cast<int>(countUtf8(text));
     const std::string dashes(static_cast<std::size_t>(n), '-');
-    result += display.drawText(Vector(x, y - 1), dashes, ALIGN_CENTER, m_color);
-    result += display.drawText(Vector(x, y + 1), dashes, ALIGN_CENTER, m_color);
+    result += line(Vector(x, y - 1), dashes);
+    result += line(Vector(x, y + 1), dashes);
     const float left = x - static_cast<float>(n / 2) - 1.0f;
-    result += display.drawCharacter(Vector(left, y), '|', m_color, 0.0f);
-    result += display.drawCharacter(Vector(left + static_cast<float>(n) + 1.0f, y), '|', m_color, 0.0f);
+    for (const float column : {left, left + static_cast<float>(n) + 1.0f}) {
+      result += m_background ? display.drawCell(Vector(column, y), U'|', m_color, *m_background)
+                             : display.drawCharacter(Vector(column, y), '|', m_color, 0.0f);
+    }
   }
   return result;
 }

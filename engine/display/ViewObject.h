@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <span>
+#include <optional>
 #include <string>
 
 #include "display/Color.h"
@@ -60,6 +61,9 @@ class ViewObject : public Object {
   virtual void setColor(Color color);
   /// The label; "ob-view" events with this tag change the value.
   virtual void setViewString(const std::string& view_string);
+  /// The colour behind its text and frame; none (the default): the
+  /// window's background colour. Not part of its record.
+  void setBackgroundColor(std::optional<Color> background);
 
   /// The place, or -1 after an explicit position.
   int getLocation() const;
@@ -71,6 +75,8 @@ class ViewObject : public Object {
   bool getBorder() const;
   /// What it is drawn in.
   Color getColor() const;
+  /// What lies behind it; none: the window's background colour.
+  [[nodiscard]] std::optional<Color> getBackgroundColor() const;
   /// The label.
   std::string getViewString() const;
   /// What draw shows between the borders.
@@ -90,6 +96,7 @@ class ViewObject : public Object {
   bool m_border;
   Color m_color;
   int m_location;
+  std::optional<Color> m_background;
 };
 
 }  // namespace ob

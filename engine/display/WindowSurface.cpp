@@ -13,6 +13,7 @@
 #include "display/CellBatch.h"
 #include "display/DisplayManager.h"
 #include "display/DisplayProbe.h"
+#include "display/Tileset.h"
 
 // The log lines keep the display manager's names: players' scripts and the
 // tests read them.
@@ -23,7 +24,8 @@ WindowSurface::WindowSurface()
     : m_p_font(std::make_unique<sf::Font>()),
       m_p_batch(std::make_unique<CellBatch>()),
       m_background(BLACK),
-      m_character_size(0) {}
+      m_character_size(0),
+      m_integer_scaling(false) {}
 
 WindowSurface::~WindowSurface() {
   if (m_p_window != nullptr) {
@@ -33,26 +35,46 @@ WindowSurface::~WindowSurface() {
 }
 
 int WindowSurface::open(GridSize& grid, const Config& config) {
-  const LogManager& log = LogManager::getInstance();
   if (createWindow(grid, config) != 0) {
     return -1;
   }
   m_grid = grid;
-  if (!m_p_font->openFromFile(findDataFile(config.getFontFile()))) {
-    log.writeLog("DisplayManager::startUp(): Error! Unable to open font from file '%s'.",
-                 config.getFontFile().c_str());
+  if (openGlyphs(config) != 0) {
     m_p_window->close();
     m_p_window.reset();
     return -1;
   }
-  const float width = static_cast<float>(grid.horizontal_pixels) / static_cast<float>(grid.horizontal_chars);
-  const float height = static_cast<float>(grid.vertical_pixels) / static_cast<float>(grid.vertical_chars);
+  return 0;
+}
+
+int WindowSurface::openGlyphs(const Config& config) {
+  const float width = static_cast<float>(m_grid.horizontal_pixels) / static_cast<float>(m_grid.horizontal_chars);
+  const float height = static_cast<float>(m_grid.vertical_pixels) / static_cast<float>(m_grid.vertical_chars);
+  m_background = config.getWindowBackgroundColor();
+  if (Tileset::isTilesetFile(config.getFontFile())) {
+    m_p_tileset = std::make_unique<Tileset>();
+    if (m_p_tileset->load(findDataFile(config.getFontFile())) != 0) {
+      m_p_tileset.reset();
+      return -1;
+    }
+    m_character_size = static_cast<unsigned>(std::max(0.0f, std::min(width, height)));
+    m_p_batch->reset(nullptr, m_character_size, m_background, width, height, m_grid.horizontal_chars,
+                     m_grid.vertical_chars);
+    m_p_batch->useTileset(m_p_tileset.get());
+    fit();
+    return 0;
+  }
+  if (!m_p_font->openFromFile(findDataFile(config.getFontFile()))) {
+    LogManager::getInstance().writeLog("DisplayManager::startUp(): Error! Unable to open font from file '%s'.",
+                                       config.getFontFile().c_str());
+    return -1;
+  }
   // Cells of any configured size: the glyph size is kept to what fonts draw.
   const float size = config.getFontScale() * std::min(width, height);
   m_character_size = size > 0 ? static_cast<unsigned>(std::min(size, 4096.0f)) : 0;
-  m_background = config.getWindowBackgroundColor();
-  m_p_batch->reset(m_p_font.get(), m_character_size, m_background, width, height, grid.horizontal_chars,
-                   grid.vertical_chars);
+  m_p_batch->reset(m_p_font.get(), m_character_size, m_background, width, height, m_grid.horizontal_chars,
+                   m_grid.vertical_chars);
+  fit();
   warnIfGlyphsOverflow();
   return 0;
 }
@@ -110,6 +132,7 @@ int WindowSurface::createWindow(GridSize& grid, const Config& config) {
   m_p_window->setMouseCursorVisible(config.getShowMouse());
   m_p_window->setVerticalSyncEnabled(true);
   m_grid = grid;
+  m_integer_scaling = config.getScaling() == SCALING_INTEGER;
   // Fullscreen may have given another size than asked for.
   fit();
   return 0;
@@ -135,9 +158,8 @@ void WindowSurface::warnIfGlyphsOverflow() const {
   }
 }
 
-void WindowSurface::addCell(const Vector& cell, char ch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                            float angle) {
-  m_p_batch->addCell(cell, spacesToPixels(cell), ch, r, g, b, angle);
+void WindowSurface::addCell(const Vector& cell, char32_t code, Rgb ink, std::optional<Rgb> paper, float angle) {
+  m_p_batch->addCell(cell, spacesToPixels(cell), code, ink.r, ink.g, ink.b, angle, paper);
 }
 
 void WindowSurface::addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
@@ -161,7 +183,11 @@ void WindowSurface::present() {
 void WindowSurface::fit() {
   const sf::Vector2f grid(static_cast<float>(m_grid.horizontal_pixels), static_cast<float>(m_grid.vertical_pixels));
   const sf::Vector2f window(m_p_window->getSize());
-  const float scale = std::min(window.x / grid.x, window.y / grid.y);
+  float scale = std::min(window.x / grid.x, window.y / grid.y);
+  // A whole number keeps every pixel of the grid the same size.
+  if (m_integer_scaling && scale >= 1.0f) {
+    scale = std::floor(scale);
+  }
   const sf::Vector2f share(grid.x * scale / window.x, grid.y * scale / window.y);
   sf::View view(sf::FloatRect({0.0f, 0.0f}, grid));
   view.setViewport(sf::FloatRect({(1.0f - share.x) / 2.0f, (1.0f - share.y) / 2.0f}, share));
@@ -169,6 +195,7 @@ void WindowSurface::fit() {
       view.getSize() != m_p_window->getView().getSize()) {
     flush();
     m_p_window->setView(view);
+    m_p_batch->setPixelScale(scale);
   }
 }
 
@@ -219,5 +246,9 @@ void WindowSurface::saveRequestedScreenshot() {
 sf::RenderWindow* WindowSurface::renderWindow() const { return m_p_window.get(); }
 
 unsigned WindowSurface::characterSize() const { return m_character_size; }
+
+int WindowSurface::mapTile(char32_t code, int tile) {
+  return m_p_tileset != nullptr ? m_p_tileset->mapTile(code, tile) : -1;
+}
 
 }  // namespace ob

@@ -14,12 +14,17 @@ namespace ob {
 
 class CellBatch;
 class Config;
+class Tileset;
 
 /// The window: an SFML window showing the grid letterboxed, its cells drawn
 /// through one batch, and screenshots of it.
 ///
 /// The grid keeps its proportions at any window size: it is scaled to fit
-/// and centred, with bars of the background colour around it.
+/// (by a whole number with `scaling:integer`, where the window allows) and
+/// centred, with bars of the background colour around it.
+///
+/// Its glyphs come from a TrueType font or, when `font_file` names a PNG
+/// sheet, from a tileset.
 class WindowSurface : public Surface {
  public:
   WindowSurface();
@@ -30,8 +35,7 @@ class WindowSurface : public Surface {
   /// 0, or -1 with the reason in the log and nothing left open.
   int open(GridSize& grid, const Config& config);
 
-  void addCell(const Vector& cell, char ch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-               float angle) override;
+  void addCell(const Vector& cell, char32_t code, Rgb ink, std::optional<Rgb> paper, float angle) override;
   void addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                  std::uint8_t alpha) override;
   void endLayer() override;
@@ -42,18 +46,22 @@ class WindowSurface : public Surface {
   int saveScreenshot(const std::string& filename) override;
   [[nodiscard]] sf::RenderWindow* renderWindow() const override;
   [[nodiscard]] unsigned characterSize() const override;
+  int mapTile(char32_t code, int tile) override;
 
  private:
   int createWindow(GridSize& grid, const Config& config);
+  int openGlyphs(const Config& config);
   void warnIfGlyphsOverflow() const;
   void saveRequestedScreenshot();
 
   std::unique_ptr<sf::Font> m_p_font;
   std::unique_ptr<sf::RenderWindow> m_p_window;
+  std::unique_ptr<Tileset> m_p_tileset;
   std::unique_ptr<CellBatch> m_p_batch;
   GridSize m_grid;
   Color m_background;
   unsigned m_character_size;
+  bool m_integer_scaling;
   std::string m_screenshot;
 };
 

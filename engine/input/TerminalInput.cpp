@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "core/Utf8.h"
+
 namespace ob {
 
 namespace {
@@ -151,20 +153,6 @@ std::optional<TerminalEvent> pressFor(unsigned char byte) {
   return std::nullopt;
 }
 
-// The length of the UTF-8 character a lead byte starts; 0 when it starts none.
-std::size_t utf8Length(unsigned char lead) {
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    return 2;
-  }
-  if (lead >= 0xe0 && lead <= 0xef) {
-    return 3;
-  }
-  if (lead >= 0xf0 && lead <= 0xf4) {
-    return 4;
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::vector<TerminalEvent> TerminalInput::feed(std::string_view bytes, std::int64_t now_ms) {
@@ -193,23 +181,20 @@ std::size_t TerminalInput::decodeOne(std::string_view bytes, std::int64_t now_ms
   }
   if (const std::optional<TerminalEvent> press = pressFor(byte)) {
     keyFromTerminal(*press, now_ms, events);
-  } else if (const std::size_t length = utf8Length(byte); length > 0) {
-    if (bytes.size() < length) {
+  } else if (byte >= 0x80) {
+    // Only well-formed UTF-8 is text: no overlong forms, surrogates or
+    // code points past U+10FFFF. A character cut short waits for the rest.
+    const Utf8Step step = nextUtf8(bytes);
+    if (step.length < 0) {
       return 0;
     }
-    char32_t code = byte & (0xff >> (length + 1));
-    for (std::size_t i = 1; i < length; i++) {
-      const auto next = static_cast<unsigned char>(bytes[i]);
-      if ((next & 0xc0) != 0x80) {
-        return 1;
-      }
-      code = (code << 6) | (next & 0x3f);
+    if (step.length > 0) {
+      TerminalEvent text;
+      text.kind = TerminalEvent::TEXT;
+      text.text = step.code;
+      events.push_back(text);
+      return static_cast<std::size_t>(step.length);
     }
-    TerminalEvent text;
-    text.kind = TerminalEvent::TEXT;
-    text.text = code;
-    events.push_back(text);
-    return length;
   }
   // Other control bytes, and bytes that start no character: nothing.
   return 1;

@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "core/LogManager.h"
+#include "core/Utf8.h"
 #include "display/Sprite.h"
 
 namespace ob {
@@ -45,21 +46,9 @@ bool startsWith(const std::string& line, const std::string& keyword) {
   return line.compare(0, keyword.size(), keyword) == 0;
 }
 
-// Whether the row holds a UTF-8 character of more than one byte: a cell
-// holds one byte, so such a character would draw as several cells of noise.
-bool hasMultiByteCharacter(const std::string& row) {
-  for (std::size_t i = 0; i + 1 < row.size(); i++) {
-    const auto lead = static_cast<unsigned char>(row[i]);
-    const auto next = static_cast<unsigned char>(row[i + 1]);
-    if (lead >= 0xc2 && lead <= 0xf4 && next >= 0x80 && next <= 0xbf) {
-      return true;
-    }
-  }
-  return false;
-}
-
-const char* const MULTI_BYTE = "Only single-byte characters are allowed in a frame (this row has a multi-byte "
-                               "UTF-8 character).";
+// A row's width is its cells: a code point each, and a byte that is not
+// UTF-8 a cell of its own, as it is drawn.
+long long rowWidth(const std::string& row) { return static_cast<long long>(countUtf8(row)); }
 
 // The line of the header that gave a keyword its value: the last one.
 void logHeaderLine(const std::vector<std::string>& header_lines, long long first_line, const char* keyword) {
@@ -176,14 +165,9 @@ Frame SpriteReader::extractFrame(std::list<std::string>& lines, int width, int h
     line_number++;
     const std::string line = lines.front();
     log.writeLog(LOG_RECORDS, "\tLine %2lld: '%s'", line_number, line.c_str());
-    if (hasMultiByteCharacter(line)) {
-      log.writeLog("\tError! Line %lld: %s", line_number, MULTI_BYTE);
-      log.writeLog("\tLine %lld: '%s'", line_number, line.c_str());
-      return Frame();
-    }
-    if (static_cast<long long>(line.size()) != width) {
+    if (rowWidth(line) != width) {
       log.writeLog("\tError! Line %lld: Line length is %d (frame width is %d).", line_number,
-                   static_cast<int>(line.size()), width);
+                   static_cast<int>(rowWidth(line)), width);
       log.writeLog("\tLine %lld: '%s'", line_number, line.c_str());
       return Frame();
     }
@@ -214,8 +198,10 @@ struct SpriteReader::Settings {
 
 struct SpriteReader::Header {
   Settings settings;
-  // The colour word, checked once the body is read.
+  // The colour words, checked once the body is read; no background word:
+  // the window's background colour.
   std::string color;
+  std::string background;
   // The header's lines as the file has them, and the first one's number.
   std::vector<std::string> lines;
   long long first_line = 0;
@@ -274,6 +260,7 @@ bool SpriteReader::readRobustHeader(std::istream& stream, Header& header) {
   }
 
   header.color = matchLineStr(lines, "color");
+  header.background = matchLineStr(lines, "background");
   if (header.color.empty()) {
     log.writeLog(LOG_MANAGERS, "RM::loadRobustSprite(): Warning! No '%s' in header.", "color");
     header.color = "default";
@@ -381,6 +368,17 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
   }
   p_sprite->setColor(static_cast<Color>(color));
   log.writeLog(LOG_MANAGERS, "\t       Color: %s", colorToString(static_cast<Color>(color)).c_str());
+  if (!header.background.empty()) {
+    const int background = colorFromKeyword(header.background);
+    if (background < 0) {
+      log.writeLog("RM::loadRobustSprite(): Error! Unrecognized background color '%s'.", header.background.c_str());
+      logHeaderLine(header.lines, header.first_line, "background");
+      logValidColors("and");
+      return nullptr;
+    }
+    p_sprite->setBackground(static_cast<Color>(background));
+    log.writeLog(LOG_MANAGERS, "\t  Background: %s", colorToString(static_cast<Color>(background)).c_str());
+  }
 
   if (!takeRobustFrames(body, header.settings, header_end, *p_sprite) || !readRobustFooter(stream)) {
     return nullptr;
@@ -443,15 +441,10 @@ Frame SpriteReader::readSimpleFrame(std::istream& stream, const Settings& settin
       log.writeLog("\tReading frame %d of %d, row %d of %d.", number, settings.frames, r, settings.height);
       return Frame();
     }
-    if (hasMultiByteCharacter(row)) {
-      log.writeLog("RM::loadSimpleSprite(): Error line %lld! %s", m_current_line, MULTI_BYTE);
-      log.writeLog("\tLine %2lld: '%s'", m_current_line, row.c_str());
-      return Frame();
-    }
-    if (static_cast<long long>(row.size()) != settings.width) {
+    if (rowWidth(row) != settings.width) {
       log.writeLog("RM::loadSimpleSprite(): Error line %lld!", m_current_line);
       log.writeLog("\tLine %2lld: '%s'", m_current_line, row.c_str());
-      log.writeLog("\tWidth is %d, expected %d.", static_cast<int>(row.size()), settings.width);
+      log.writeLog("\tWidth is %d, expected %d.", static_cast<int>(rowWidth(row)), settings.width);
       return Frame();
     }
     log.writeLog(LOG_RECORDS, "\tLine %2lld: '%s'", m_current_line, row.c_str());

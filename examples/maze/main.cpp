@@ -2,6 +2,7 @@
 // one cell; the arrow keys move the player a cell at a time, and the hunter
 // finds its way to the player with the engine's path search and takes it
 // cell by cell. Q quits.
+#include "Banner.h"
 #include "Hunter.h"
 #include "Maze.h"
 #include "Player.h"
@@ -31,6 +32,7 @@ int main() {
   p_caught->setLocation(ob::BOTTOM_CENTER);
   p_caught->setColor(ob::RED);
   p_caught->setBorder(false);
+  p_caught->setBackgroundColor(ob::WHITE);
 
   // Searches run in the time a frame has left; a millisecond at least, so
   // the hunter finds its way even on a machine that draws slowly.
@@ -38,6 +40,8 @@ int main() {
 
   auto* p_player = new Player(playerStart());
   new Hunter(hunterStart(columns, rows), p_player);
+  auto* p_banner = new Banner;
+  p_banner->setPosition(ob::Vector(static_cast<float>(columns / 2), static_cast<float>(rows / 2)));
   game.run();
   game.shutDown();
   return game.getExitStatus();  // non-zero when the run failed (a recording lost)

@@ -104,6 +104,23 @@ TEST(TerminalInputTest, SequenceCutShort_WaitsForTheRest) {
   EXPECT_EQ(input.feed("\xac", 0), std::vector<TerminalEvent>{text(U'\u20ac')});
 }
 
+// Only well-formed UTF-8 is text: each bad sequence is dropped, and what
+// follows it is still read.
+TEST(TerminalInputTest, MalformedUtf8_DroppedNeverPassedOnAsText) {
+  const std::vector<Case> cases = {
+      {"surrogate", "\xed\xad\xa8z", {down(ob::KEY_Z), text(U'z')}},
+      {"past U+10FFFF", "\xf4\xb4\xb4\xb4z", {down(ob::KEY_Z), text(U'z')}},
+      {"overlong A", "\xe0\x81\x81z", {down(ob::KEY_Z), text(U'z')}},
+      {"stray continuation", "\x80\xbf\xc3\xabz", {text(U'\u00eb'), down(ob::KEY_Z), text(U'z')}},
+      {"lead without its rest", "\xc3z", {down(ob::KEY_Z), text(U'z')}},
+  };
+  for (const Case& c : cases) {
+    TerminalInput input;
+    const std::vector<TerminalEvent> events = input.feed(c.bytes, 0);
+    EXPECT_EQ(events, c.events) << c.name << ": " << describe(events);
+  }
+}
+
 TEST(TerminalInputTest, Garbage_IsDroppedAndWhatFollowsStillRead) {
   TerminalInput input;
   input.feed("\x1b[" + std::string(100, '1'), 0);

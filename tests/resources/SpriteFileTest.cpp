@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LogManager.h"
+#include "core/Utf8.h"
 #include "display/Sprite.h"
 #include "resources/ResourceManager.h"
 #include "support/Engine.h"
@@ -56,9 +57,18 @@ const std::vector<SpriteCase> CASES = {
     {"RobustLastEndMissing", robust(ONE_BY_ONE, "a\n"), false,
      {"\tError! Line 8: Missing 'end' after the frame's last row.",
       "RM::loadRobustSprite(): Error! No frame data to add."}},
-    {"RobustMultiByteRow", robust("frames 1\nwidth 2\nheight 1\n", "\xc3\xa9\nend\n"), false,
-     {"\tError! Line 7: Only single-byte characters are allowed in a frame (this row has a multi-byte "
-      "UTF-8 character)."}},
+    // Rows are UTF-8, as wide as their code points.
+    {"RobustMultiByteRow_OneCellPerCodePoint", robust("frames 1\nwidth 2\nheight 1\n", "\xc3\xa9\nend\n"), false,
+     {"\tError! Line 7: Line length is 1 (frame width is 2)."}},
+    {"RobustBoxAndAccents_LoadWithTheirBackground",
+     robust("frames 1\nwidth 3\nheight 2\nbackground blue\n", "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\nZo\xc3\xab\nend\n"), true,
+     {"\t  Background: Blue"},
+     [](const ob::Sprite& s) {
+       EXPECT_EQ(s.getFrame(0).getCodes(), U"\u2554\u2550\u2557Zo\u00eb");
+       EXPECT_EQ(s.getBackground(), ob::BLUE);
+     }},
+    {"RobustUnknownBackground", robust(ONE_BY_ONE + "background teal\n", "a\nend\n"), false,
+     {"RM::loadRobustSprite(): Error! Unrecognized background color 'teal'.", "\tLine 4: 'background teal'"}},
     {"RobustTransparencyPlainBlank", robust(ONE_BY_ONE + "transparency  \n", "a\nend\n"), true, {},
      [](const ob::Sprite& s) { EXPECT_EQ(s.getTransparency(), ' '); }},
     {"RobustNoTransparencyNorSlowdown", robust(ONE_BY_ONE + "color red\n", "a\nend\n"), true,
@@ -142,9 +152,14 @@ const std::vector<SpriteCase> CASES = {
      {"RM::loadSimpleSprite(): Error line 2! Width is '-5'."}},
     {"SimpleNegativeSlowdown", "1\n1\n1\n-2\nred\n", false,
      {"RM::loadSimpleSprite(): Error line 4! Slowdown is '-2'."}},
-    {"SimpleMultiByteRow", "1\n2\n1\n0\nred\n\xc3\xa9\n", false,
-     {"RM::loadSimpleSprite(): Error line 6! Only single-byte characters are allowed in a frame (this row "
-      "has a multi-byte UTF-8 character)."}},
+    {"SimpleMultiByteRow_OneCellPerCodePoint", "1\n2\n1\n0\nred\n\xc3\xa9\n", false,
+     {"RM::loadSimpleSprite(): Error line 6!", "\tWidth is 1, expected 2."}},
+    // A byte that is not UTF-8 is a cell of its own, as files of old had it.
+    {"SimpleLatin1Byte_OneCell", "1\n3\n1\n0\nred\na\xe9z\n", true, {},
+     [](const ob::Sprite& s) {
+       EXPECT_EQ(s.getFrame(0).getCodes(), (std::u32string{U'a', ob::REPLACEMENT_CHARACTER, U'z'}));
+       EXPECT_EQ(s.getBackground(), std::nullopt);
+     }},
     {"SimpleShortRow", "1\n3\n1\n0\nred\nab\n", false,
      {"RM::loadSimpleSprite(): Error line 6!", "\tLine  6: 'ab'", "\tWidth is 2, expected 3."}},
     {"SimpleTwoBillionFrames", "2000000000\n1\n1\n0\nred\na\n", false,
