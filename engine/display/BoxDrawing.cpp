@@ -172,27 +172,24 @@ void arc(const Cell& cell, char32_t code, std::vector<BoxDrawing::Piece>& out) {
   const float radius_y = corner_y - cell.middleY();
   constexpr int STEPS = 12;
   const float half = cell.light * 0.5f;
-  const auto point = [&](int i, float& x, float& y) {
+  // A point of the curve and its normal there, so neighbouring pieces share
+  // their edge and the ends meet the straight lines square.
+  struct Station {
+    float x, y, nx, ny;
+  };
+  const auto station = [&](int i) {
     const float angle = static_cast<float>(i) * 1.5707963f / static_cast<float>(STEPS);
-    x = corner_x - radius_x * std::cos(angle);
-    y = corner_y - radius_y * std::sin(angle);
+    const float tx = radius_x * std::sin(angle);
+    const float ty = -radius_y * std::cos(angle);
+    const float length = std::max(std::hypot(tx, ty), 1e-6f);
+    return Station{corner_x - radius_x * std::cos(angle), corner_y - radius_y * std::sin(angle), -ty / length,
+                   tx / length};
   };
   for (int i = 0; i < STEPS; i++) {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    point(i, x0, y0);
-    point(i + 1, x1, y1);
-    const float length = std::hypot(x1 - x0, y1 - y0);
-    if (length <= 0.0f) {
-      continue;
-    }
-    const float ux = (x1 - x0) / length;
-    const float uy = (y1 - y0) / length;
-    // Each piece reaches half a line into the next, so the bend has no notch.
-    const float ahead = i + 1 < STEPS ? half : 0.0f;
-    x1 += ux * ahead;
-    y1 += uy * ahead;
-    out.push_back({{x0 - uy * half, y0 + ux * half, x1 - uy * half, y1 + ux * half, x1 + uy * half,
-                    y1 - ux * half, x0 + uy * half, y0 - ux * half},
+    const Station a = station(i);
+    const Station b = station(i + 1);
+    out.push_back({{a.x + a.nx * half, a.y + a.ny * half, b.x + b.nx * half, b.y + b.ny * half, b.x - b.nx * half,
+                    b.y - b.ny * half, a.x - a.nx * half, a.y - a.ny * half},
                    1.0f});
   }
 }

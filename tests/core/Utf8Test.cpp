@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Decoding{"PastUnicode", "\xf4\xb4\xb4\xb4", std::u32string{R, R, R, R}},
                       Decoding{"Overlong", "\xe0\x81\x81", std::u32string{R, R, R}},
                       Decoding{"CutShort", "ab\xe2\x95", std::u32string{U'a', U'b', R, R}}),
-    [](const ::testing::TestParamInfo<Decoding>& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Utf8Test, NextCharacter_WaitsOnlyForWhatCanStillBecomeOne) {
   EXPECT_EQ(ob::nextUtf8("\xc3\xab!").code, U'\u00eb');

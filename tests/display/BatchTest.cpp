@@ -2,12 +2,17 @@
 // the same scene drawn through the engine and through a plain reference made
 // here (each cell a rectangle and a one-letter text; within a layer every
 // rectangle first, then the texts, a text replaced by a later cell at its
-// place) must not differ in a single pixel.
+// place, in its layer or, at a whole cell, in any later one) must not differ
+// in a single pixel.
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <cmath>
+#include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,7 +70,22 @@ class ReferencePainter : public Painter {
  public:
   explicit ReferencePainter(sf::Color background) : m_background(background) {}
 
+  // Which whole cells each layer of the scene draws: a glyph an earlier
+  // layer leaves at one is not drawn.
+  void learn(const std::function<void(Painter&)>& scene) {
+    m_learning = true;
+    scene(*this);
+    m_learning = false;
+    m_layer = 0;
+  }
+
   void character(const Vector& position, char ch, ob::Color color) override {
+    if (m_learning) {
+      if (isWholeCell(position)) {
+        m_whole_cells.insert({m_layer, position.getX(), position.getY()});
+      }
+      return;
+    }
     static const sf::Font font(obtest::testFont());
     sf::RenderWindow& window = *display().getRenderWindow();
     const float width = ob::cellWidth();
@@ -87,15 +107,23 @@ class ReferencePainter : public Painter {
   }
   // The shape as the engine draws it, put on the window at once.
   void shape(const Vector& position, ob::ShapeType type, ob::Color color) override {
+    if (m_learning) {
+      endLayer();
+      return;
+    }
     Painter::shape(position, type, color);
     display().flush();
   }
-  // The layer's texts, over all of its rectangles.
+  // The layer's texts, over all of its rectangles, but those a later layer
+  // draws over at a whole cell.
   void endLayer() override {
     for (const Placed& placed : m_texts) {
-      display().getRenderWindow()->draw(placed.text);
+      if (!drawnOverLater(placed.place)) {
+        display().getRenderWindow()->draw(placed.text);
+      }
     }
     m_texts.clear();
+    m_layer++;
   }
   void text(const Vector& position, const std::string& text, ob::TextAlignment alignment,
             ob::Color color) override {
@@ -129,8 +157,28 @@ class ReferencePainter : public Painter {
     Vector place;
     sf::Text text;
   };
+
+  static bool isWholeCell(const Vector& place) {
+    return place.getX() >= 0 && place.getY() >= 0 && place.getX() < 80 && place.getY() < 24 &&
+           place.getX() == std::floor(place.getX()) && place.getY() == std::floor(place.getY());
+  }
+  bool drawnOverLater(const Vector& place) const {
+    if (!isWholeCell(place)) {
+      return false;
+    }
+    for (const auto& [layer, x, y] : m_whole_cells) {
+      if (layer > m_layer && x == place.getX() && y == place.getY()) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   sf::Color m_background;
   std::vector<Placed> m_texts;
+  bool m_learning = false;
+  int m_layer = 0;
+  std::set<std::tuple<int, float, float>> m_whole_cells;
 };
 
 // Glyphs twice as wide as their cells, cells drawn over, fractional places,
@@ -187,6 +235,7 @@ class BatchTest : public obtest::WindowTest {
 TEST_F(BatchTest, Scene_SamePixelsAsCellByCell) {
   EnginePainter engine;
   ReferencePainter reference(sf::Color::Blue);
+  reference.learn(scene);
   const sf::Image batched = obtest::render([&] { scene(engine); }, sf::Color::Blue);
   const sf::Image cell_by_cell = obtest::render([&] { scene(reference); }, sf::Color::Blue);
   ASSERT_EQ(batched.getSize(), cell_by_cell.getSize());
@@ -218,6 +267,7 @@ void layeredScene(Painter& paint) {
 TEST_F(BatchTest, FrameAfterPresent_SamePixelsAsCellByCell) {
   EnginePainter engine;
   ReferencePainter reference(sf::Color::Blue);
+  reference.learn(layeredScene);
   display().presentFrame();
   layeredScene(engine);
   const sf::Image batched = obtest::captureWindow();

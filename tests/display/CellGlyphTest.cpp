@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Sizing{"WholePixelCells", "", 0, 0},
                       Sizing{"FractionalCells", "window_horizontal_pixels:817,window_vertical_pixels:611", 0, 0},
                       Sizing{"Letterboxed", "", 1100, 700}),
-    [](const ::testing::TestParamInfo<Sizing>& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 class CellGlyphTest : public obtest::WindowTest {};
 

@@ -63,6 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, TerminalCellsTest,
     ::testing::Values(Locale{"Utf8", "C.UTF-8", {"╔═╗", "║ ║", "╚═╝", "Zoë Jérôme", "░▒▓█"}},
                       Locale{"Ascii", "C", {"+-+", "| |", "Zo? J?r?me", "####"}}),
-    [](const ::testing::TestParamInfo<Locale>& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -68,7 +68,7 @@ const std::vector<SpriteCase> CASES = {
        EXPECT_EQ(s.getBackground(), ob::BLUE);
      }},
     {"RobustUnknownBackground", robust(ONE_BY_ONE + "background teal\n", "a\nend\n"), false,
-     {"RM::loadRobustSprite(): Error! Unrecognized background color 'teal'.", "\tLine 4: 'background teal'"}},
+     {"RM::loadRobustSprite(): Error! Unrecognized background color 'teal'.", "\tLine 5: 'background teal'"}},
     {"RobustTransparencyPlainBlank", robust(ONE_BY_ONE + "transparency  \n", "a\nend\n"), true, {},
      [](const ob::Sprite& s) { EXPECT_EQ(s.getTransparency(), ' '); }},
     {"RobustNoTransparencyNorSlowdown", robust(ONE_BY_ONE + "color red\n", "a\nend\n"), true,

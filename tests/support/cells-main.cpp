@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "display/DisplayManager.h"
 #include "events/EventKeyboard.h"
+#include "input/Key.h"
 #include "world/Object.h"
 
 namespace {
