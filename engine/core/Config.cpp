@@ -180,6 +180,17 @@ std::string showString(const Config& config) {
   return config.*Member;
 }
 
+// A setting that is one of two words; any other is refused with both named.
+void takeOneOf(std::string& setting, const std::string& value, const char* name, const char* first,
+               const char* second) {
+  if (value == first || value == second) {
+    setting = value;
+  } else {
+    LogManager::getInstance().writeLog("loadConfig(): Unsupported %s '%s': %s or %s.", name, value.c_str(), first,
+                                       second);
+  }
+}
+
 }  // namespace
 
 // Every setting: its key, how a value is taken (refusals logged), how the
@@ -270,23 +281,13 @@ std::span<const Config::Setting> Config::table() {
       // replay runs the same in either.
       {"display",
        [](Config& config, const std::string& value) {
-         if (value == DISPLAY_WINDOW || value == DISPLAY_TERMINAL) {
-           config.m_display = value;
-         } else {
-           LogManager::getInstance().writeLog("loadConfig(): Unsupported display '%s': window or terminal.",
-                                              value.c_str());
-         }
+         takeOneOf(config.m_display, value, "display", DISPLAY_WINDOW, DISPLAY_TERMINAL);
        },
        nullptr, "ORBANE_DISPLAY"},
       // Nor is how the grid fills the window.
       {"scaling",
        [](Config& config, const std::string& value) {
-         if (value == SCALING_FIT || value == SCALING_INTEGER) {
-           config.m_scaling = value;
-         } else {
-           LogManager::getInstance().writeLog("loadConfig(): Unsupported scaling '%s': fit or integer.",
-                                              value.c_str());
-         }
+         takeOneOf(config.m_scaling, value, "scaling", SCALING_FIT, SCALING_INTEGER);
        },
        nullptr, nullptr},
   };

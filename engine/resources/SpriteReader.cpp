@@ -359,21 +359,25 @@ Sprite* SpriteReader::loadRobustSprite(std::istream& stream) {
                m_current_line);
 
   std::unique_ptr<Sprite> p_sprite = newSprite(header.settings);
-  const int color = header.color == "default" ? WHITE : colorFromKeyword(header.color);
+  // The colour words, each refused with its header line.
+  const auto colorOf = [&](const std::string& word, const char* keyword, const char* what) {
+    const int color = word == "default" && std::string(keyword) == "color" ? WHITE : colorFromKeyword(word);
+    if (color < 0) {
+      log.writeLog("RM::loadRobustSprite(): Error! Unrecognized %s '%s'.", what, word.c_str());
+      logHeaderLine(header.lines, header.first_line, keyword);
+      logValidColors("and");
+    }
+    return color;
+  };
+  const int color = colorOf(header.color, "color", "color");
   if (color < 0) {
-    log.writeLog("RM::loadRobustSprite(): Error! Unrecognized color '%s'.", header.color.c_str());
-    logHeaderLine(header.lines, header.first_line, "color");
-    logValidColors("and");
     return nullptr;
   }
   p_sprite->setColor(static_cast<Color>(color));
   log.writeLog(LOG_MANAGERS, "\t       Color: %s", colorToString(static_cast<Color>(color)).c_str());
   if (!header.background.empty()) {
-    const int background = colorFromKeyword(header.background);
+    const int background = colorOf(header.background, "background", "background color");
     if (background < 0) {
-      log.writeLog("RM::loadRobustSprite(): Error! Unrecognized background color '%s'.", header.background.c_str());
-      logHeaderLine(header.lines, header.first_line, "background");
-      logValidColors("and");
       return nullptr;
     }
     p_sprite->setBackground(static_cast<Color>(background));

@@ -10,13 +10,7 @@
 
 namespace {
 
-std::string quoted(const std::string& text) {
-  std::string result = "'";
-  for (const char ch : text) {
-    result += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  }
-  return result + "'";
-}
+std::string quoted(const std::string& text) { return obtest::shellQuoted(text); }
 
 struct Locale {
   const char* name;

@@ -30,13 +30,7 @@ std::string readFile(const std::string& path) {
 }
 
 // Single quotes for sh.
-std::string quoted(const std::string& text) {
-  std::string result = "'";
-  for (const char ch : text) {
-    result += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  }
-  return result + "'";
-}
+std::string quoted(const std::string& text) { return obtest::shellQuoted(text); }
 
 // One tmux server of the test's own, with one pane running the game from
 // its build folder in the terminal display. The shell in the pane notes the

@@ -75,6 +75,14 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
+std::string shellQuoted(const std::string& text) {
+  std::string result = "'";
+  for (const char ch : text) {
+    result += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  }
+  return result + "'";
+}
+
 CommandRun runCommand(const std::string& command) {
   CommandRun run;
   FILE* p_pipe = popen(command.c_str(), "r");

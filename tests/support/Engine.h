@@ -20,6 +20,8 @@ struct CommandRun {
   std::string output;
 };
 CommandRun runCommand(const std::string& command);
+// The text in single quotes for sh, any single quote inside kept.
+std::string shellQuoted(const std::string& text);
 
 // Checks `done` every `poll_ms` milliseconds until it holds or `seconds`
 // have passed; whether it held. Limits are generous: machines may be loaded.
