@@ -288,6 +288,14 @@ void GameManager::run() {
 
   do {
     clock.delta();
+    if (DisplayManager::getInstance().isHeld()) {
+      // No steps while the game cannot be seen (a terminal too small): it
+      // waits, and can still be stopped.
+      DisplayManager::getInstance().presentFrame();
+      InputManager::getInstance().idle();
+      sleepOutFrame(clock.split(), frame_us, carry_over, clock);
+      continue;
+    }
     StatsOverlay* const p_stats = m_p_stats.get();
     StepLaps laps{clock, p_stats != nullptr};
     const EventStep step(m_step_count);

@@ -245,6 +245,10 @@ sf::RenderWindow* DisplayManager::getRenderWindow() const {
   return m_p_surface != nullptr ? m_p_surface->renderWindow() : nullptr;
 }
 Terminal* DisplayManager::getTerminal() const { return m_p_surface != nullptr ? m_p_surface->terminal() : nullptr; }
+bool DisplayManager::isHeld() const { return m_p_surface != nullptr && m_p_surface->isHeld(); }
+std::size_t DisplayManager::getFrameBytes() const {
+  return m_p_surface != nullptr ? m_p_surface->frameBytes() : 0;
+}
 
 float cellWidth() {
   const DisplayManager& display = DisplayManager::getInstance();

@@ -125,6 +125,11 @@ class DisplayManager : public Manager {
   sf::RenderWindow* getRenderWindow() const;
   /// The terminal the game is shown in (`display:terminal`), or null.
   [[nodiscard]] Terminal* getTerminal() const;
+  /// Whether the game must wait for its display: a terminal too small for
+  /// the grid. The game loop takes no steps meanwhile.
+  [[nodiscard]] bool isHeld() const;
+  /// The bytes the last frame sent to the terminal; 0 in a window.
+  [[nodiscard]] std::size_t getFrameBytes() const;
 
  private:
   DisplayManager();

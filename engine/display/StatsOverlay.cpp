@@ -1,6 +1,7 @@
 #include "display/StatsOverlay.h"
 
 #include <cstdio>
+#include <string>
 
 #include "display/DisplayManager.h"
 #include "world/WorldManager.h"
@@ -28,7 +29,7 @@ void StatsOverlay::addStep(std::int64_t input_us, std::int64_t update_us, std::i
   }
 }
 
-std::string StatsOverlay::lines(int objects, long cant_keep_up) const {
+std::string StatsOverlay::lines(int objects, long cant_keep_up, long frame_bytes) const {
   const Window& shown = m_shown.steps > 0 ? m_shown : m_counting;
   const double steps = shown.steps > 0 ? static_cast<double>(shown.steps) : 1.0;
   const auto ms = [steps](std::int64_t us) { return static_cast<double>(us) / steps / 1000.0; };
@@ -38,14 +39,20 @@ std::string StatsOverlay::lines(int objects, long cant_keep_up) const {
                 "%d objects | can't keep up %ld",
                 static_cast<long long>(shown.steps), ms(shown.input_us), ms(shown.update_us),
                 ms(shown.draw_us), ms(shown.rest_us), objects, cant_keep_up);
-  return text;
+  std::string result = text;
+  if (frame_bytes >= 0) {
+    result += " | bytes/frame " + std::to_string(frame_bytes);
+  }
+  return result;
 }
 
 void StatsOverlay::draw(int objects, long cant_keep_up) const {
   const DisplayManager& display = DisplayManager::getInstance();
   // Its own layer: its cells hide what is under them, and nothing more.
   display.endLayer();
-  const std::string text = lines(objects, cant_keep_up);
+  // The bytes of the frame before this one: this one is not sent yet.
+  const long bytes = display.getTerminal() != nullptr ? static_cast<long>(display.getFrameBytes()) : -1;
+  const std::string text = lines(objects, cant_keep_up, bytes);
   float row = 0;
   for (std::size_t start = 0; start < text.size(); row++) {
     std::size_t stop = text.find('\n', start);

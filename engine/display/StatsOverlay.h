@@ -20,7 +20,9 @@ class StatsOverlay {
                std::int64_t step_us);
   /// The overlay's lines, as drawn; figures are averages over the last
   /// whole second (before one has passed, over the steps so far).
-  [[nodiscard]] std::string lines(int objects, long cant_keep_up) const;
+  /// In a terminal, the bytes the last frame sent (`frame_bytes`, -1 in a
+  /// window) end the second line.
+  [[nodiscard]] std::string lines(int objects, long cant_keep_up, long frame_bytes = -1) const;
   /// Draws the lines at the view's top left, over everything drawn this frame.
   void draw(int objects, long cant_keep_up) const;
 

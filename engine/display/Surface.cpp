@@ -12,4 +12,8 @@ Terminal* Surface::terminal() const { return nullptr; }
 
 int Surface::mapTile(char32_t, int) { return -1; }
 
+bool Surface::isHeld() const { return false; }
+
+std::size_t Surface::frameBytes() const { return 0; }
+
 }  // namespace ob

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -63,6 +64,11 @@ class Surface {
   /// Draws this code point with that tile of a tileset; -1 where the
   /// surface has no tileset or no such tile.
   virtual int mapTile(char32_t code, int tile);
+  /// Whether the game must wait: the surface cannot show the grid now (a
+  /// terminal too small for it).
+  [[nodiscard]] virtual bool isHeld() const;
+  /// The bytes the last frame sent, where frames go out as bytes; else 0.
+  [[nodiscard]] virtual std::size_t frameBytes() const;
 };
 
 }  // namespace ob

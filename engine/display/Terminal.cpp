@@ -4,12 +4,14 @@
 #include <cctype>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <SFML/System/Err.hpp>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,17 @@ namespace {
 constexpr char ENTER[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1003h\x1b[?1006h\x1b[0m\x1b[2J";
 // Each of those undone, in the reverse order.
 constexpr char LEAVE[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The kitty keyboard protocol: what the terminal reports now (a reply "CSI ?
+// flags u" tells that it speaks it), asked together with the device
+// attributes, which every terminal answers, so a terminal that does not speak
+// it is known as soon as that answer comes.
+constexpr char ASK_KEYBOARD[] = "\x1b[?u\x1b[c";
+// Report every key as a sequence, with its presses, repeats, releases, its
+// shifted form and the text it types (flags 1, 2, 4, 8, 16), until popped.
+constexpr char PUSH_KEYBOARD[] = "\x1b[>31u";
+constexpr char POP_KEYBOARD[] = "\x1b[<u";
+// The longest a start waits for the terminal's answers.
+constexpr int ANSWER_WAIT_MS = 100;
 
 // What the handlers need, set before they are installed. Everything they do
 // is async-signal-safe: write(2), tcsetattr, sigaction and raise.
@@ -40,6 +53,8 @@ struct Held {
   volatile std::sig_atomic_t taken = 0;
   volatile std::sig_atomic_t redraw = 0;
   volatile std::sig_atomic_t stop_requests = 0;
+  // The keyboard protocol's flags were pushed: popped on every ending.
+  volatile std::sig_atomic_t keyboard_pushed = 0;
   bool exit_handler = false;
 };
 Held g_held;
@@ -72,6 +87,9 @@ void giveBack() {
     return;
   }
   g_held.taken = 0;
+  if (g_held.keyboard_pushed != 0) {
+    writeAll(POP_KEYBOARD, sizeof(POP_KEYBOARD) - 1);
+  }
   writeAll(LEAVE, sizeof(LEAVE) - 1);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_held.found);
   if (g_held.saved_stderr >= 0) {
@@ -82,6 +100,9 @@ void giveBack() {
 void takeOver() {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_held.raw);
   writeAll(ENTER, sizeof(ENTER) - 1);
+  if (g_held.keyboard_pushed != 0) {
+    writeAll(PUSH_KEYBOARD, sizeof(PUSH_KEYBOARD) - 1);
+  }
   if (g_held.quiet_stderr >= 0) {
     dup2(g_held.quiet_stderr, STDERR_FILENO);
   }
@@ -171,7 +192,8 @@ void atExit() { giveBack(); }
 
 }  // namespace
 
-Terminal::Terminal() : m_open(false), m_columns(0), m_rows(0), m_true_color(false), m_utf8(false) {}
+Terminal::Terminal()
+    : m_open(false), m_columns(0), m_rows(0), m_true_color(false), m_palette(false), m_utf8(false), m_keyboard_protocol(false) {}
 
 // The locale the terminal's user chose, as the C library would take it:
 // the first of LC_ALL, LC_CTYPE and LANG that is set.
@@ -200,6 +222,11 @@ int Terminal::open() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0 || tcgetattr(STDIN_FILENO, &g_held.found) != 0) {
     log.writeLog("DisplayManager::startUp(): Error! The terminal display needs a terminal: standard input and "
                  "output are not one.");
+    return -1;
+  }
+  if (const char* p_term = std::getenv("TERM"); p_term != nullptr && std::strcmp(p_term, "dumb") == 0) {
+    log.writeLog("DisplayManager::startUp(): Error! TERM is 'dumb': this terminal cannot move its cursor or "
+                 "show colours. Play in a window, or in a terminal such as xterm, kitty or tmux.");
     return -1;
   }
   // Raw input, without echo or line editing, but Ctrl+C, Ctrl+Z and Ctrl+Backslash
@@ -234,13 +261,70 @@ int Terminal::open() {
   m_true_color = p_color_term != nullptr &&
                  (std::strcmp(p_color_term, "truecolor") == 0 || std::strcmp(p_color_term, "24bit") == 0);
   m_utf8 = localeIsUtf8();
+  const char* p_term = std::getenv("TERM");
+  m_palette = p_term != nullptr && std::strstr(p_term, "256col") != nullptr;
+  g_held.keyboard_pushed = 0;
   takeOver();
   m_open = true;
   readSize();
+  askKeyboard();
   log.writeLog(LOG_NOTICE, "Terminal::open(): %d x %d cells%s.", m_columns, m_rows,
                m_true_color ? ", 24-bit colour" : "");
+  log.writeLog(LOG_NOTICE, m_keyboard_protocol
+                               ? "Terminal::open(): keys by the kitty keyboard protocol, releases as the terminal "
+                                 "tells them."
+                               : "Terminal::open(): keys as the terminal types them (no answer to the keyboard "
+                                 "protocol's query): a tap is released at the next step.");
   return 0;
 }
+
+// Asks once, and waits for the answers no longer than ANSWER_WAIT_MS: a
+// terminal that answers nothing costs that and no more. What comes meanwhile
+// (keys typed, the answers) is kept for the first read, where the answers
+// are told from keys.
+void Terminal::askKeyboard() {
+  m_keyboard_protocol = false;
+  if (!writeAll(ASK_KEYBOARD, sizeof(ASK_KEYBOARD) - 1)) {
+    return;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ANSWER_WAIT_MS);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || ::poll(&input, 1, static_cast<int>(left)) <= 0) {
+      break;
+    }
+    const std::string bytes = readNow();
+    if (bytes.empty()) {
+      break;
+    }
+    m_early += bytes;
+    // "CSI ? flags u" before "CSI ? ... c": the protocol is spoken.
+    const std::size_t attributes = m_early.find("\x1b[?");
+    bool answered = false;
+    for (std::size_t at = attributes; at != std::string::npos; at = m_early.find("\x1b[?", at + 1)) {
+      std::size_t end = at + 3;
+      while (end < m_early.size() && ((m_early[end] >= '0' && m_early[end] <= '9') || m_early[end] == ';')) {
+        end++;
+      }
+      if (end < m_early.size() && m_early[end] == 'u') {
+        m_keyboard_protocol = true;
+      } else if (end < m_early.size() && m_early[end] == 'c') {
+        answered = true;
+      }
+    }
+    if (answered) {
+      break;
+    }
+  }
+  if (m_keyboard_protocol) {
+    g_held.keyboard_pushed = 1;
+    writeAll(PUSH_KEYBOARD, sizeof(PUSH_KEYBOARD) - 1);
+  }
+}
+
+bool Terminal::hasKeyboardProtocol() const { return m_keyboard_protocol; }
 
 void Terminal::close() {
   if (!m_open) {
@@ -291,6 +375,8 @@ bool Terminal::hasTrueColor() const { return m_true_color; }
 
 bool Terminal::isUtf8() const { return m_utf8; }
 
+bool Terminal::hasPalette() const { return m_palette; }
+
 void Terminal::readSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
@@ -306,6 +392,12 @@ void Terminal::readSize() {
 int Terminal::write(const std::string& bytes) { return writeAll(bytes.data(), bytes.size()) ? 0 : -1; }
 
 std::string Terminal::read() {
+  std::string bytes = std::move(m_early);
+  m_early.clear();
+  return bytes + readNow();
+}
+
+std::string Terminal::readNow() {
   std::string bytes;
   char buffer[4096];
   for (;;) {

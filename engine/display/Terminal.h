@@ -14,7 +14,10 @@ namespace ob {
 /// exception) and on a second Ctrl+C, SIGTERM or SIGHUP. The first of these
 /// only asks the game to end (see takeStopRequest), so it ends as closing its
 /// window would. Ctrl+Z gives the terminal back while the game is stopped.
-/// There is one terminal: a second open fails.
+/// There is one terminal: a second open fails, as does a terminal that
+/// cannot move its cursor (TERM=dumb). Where the terminal speaks the kitty
+/// keyboard protocol, keys are asked for with their releases, and the
+/// terminal's own keyboard mode is given back on every ending.
 class Terminal {
  public:
   Terminal();
@@ -42,11 +45,16 @@ class Terminal {
   bool takeStopRequest();
   /// Whether the terminal says it shows 24-bit colour (COLORTERM).
   [[nodiscard]] bool hasTrueColor() const;
+  /// Whether the terminal says it shows xterm's 256 colours (TERM).
+  [[nodiscard]] bool hasPalette() const;
   /// Whether the terminal takes UTF-8: its locale (LC_ALL, else LC_CTYPE,
   /// else LANG) names UTF-8.
   [[nodiscard]] bool isUtf8() const;
   /// Whether the locale of this process's environment names UTF-8.
   [[nodiscard]] static bool localeIsUtf8();
+  /// Whether the terminal speaks the kitty keyboard protocol, and so tells
+  /// key releases: asked at open, in at most 100 ms.
+  [[nodiscard]] bool hasKeyboardProtocol() const;
 
   /// Writes all the bytes, in one write when the terminal takes them; 0, or
   /// -1 when it cannot.
@@ -56,12 +64,18 @@ class Terminal {
 
  private:
   void readSize();
+  void askKeyboard();
+  std::string readNow();
 
   bool m_open;
   int m_columns;
   int m_rows;
   bool m_true_color;
+  bool m_palette;
   bool m_utf8;
+  bool m_keyboard_protocol;
+  // What came while the keyboard was asked about, for the first read.
+  std::string m_early;
 };
 
 }  // namespace ob

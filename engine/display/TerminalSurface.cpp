@@ -7,19 +7,11 @@
 
 #include "core/Config.h"
 #include "core/LogManager.h"
-#include "core/Utf8.h"
-#include "display/BoxDrawing.h"
 #include "display/Terminal.h"
 
 namespace ob {
 
 namespace {
-
-// The eight colours, in the order of the terminal's ANSI colours.
-constexpr std::array<Color, 8> ANSI_ORDER = {BLACK, RED, GREEN, YELLOW, BLUE, MAGENTA, CYAN, WHITE};
-static_assert(BLACK == 0 && RED == 1 && GREEN == 2 && YELLOW == 3 && BLUE == 4 && MAGENTA == 5 && CYAN == 6 &&
-                  WHITE == 7,
-              "the colours are numbered as the ANSI colours are");
 
 // Whether the point lies inside the convex polygon of the fan's corners,
 // however they turn.
@@ -49,8 +41,9 @@ TerminalSurface::TerminalSurface()
       m_left(0),
       m_top(0),
       m_fits(false),
-      m_whole(true),
-      m_utf8(false) {}
+      m_tell_size(true),
+      m_utf8(false),
+      m_frame_bytes(0) {}
 
 TerminalSurface::~TerminalSurface() = default;
 
@@ -78,12 +71,16 @@ int TerminalSurface::open(const GridSize& grid, const Config& config) {
   const std::size_t cells =
       static_cast<std::size_t>(grid.horizontal_chars) * static_cast<std::size_t>(grid.vertical_chars);
   m_frame.assign(cells, blank());
-  m_shown.assign(cells, blank());
+  const ColourDepth depth = m_p_terminal->hasTrueColor() ? ColourDepth::TRUE_COLOR
+                            : m_p_terminal->hasPalette() ? ColourDepth::PALETTE
+                                                         : ColourDepth::EIGHT;
+  m_p_writer = std::make_unique<TerminalWriter>(grid.horizontal_chars, grid.vertical_chars, m_background, depth,
+                                                m_utf8);
   placeGrid();
   return 0;
 }
 
-TerminalSurface::Cell TerminalSurface::blank() const { return Cell{' ', Rgb{255, 255, 255}, m_background}; }
+TerminalCell TerminalSurface::blank() const { return TerminalCell{U' ', Rgb{255, 255, 255}, m_background}; }
 
 void TerminalSurface::addCell(const Vector& cell, char32_t code, Rgb ink, std::optional<Rgb> paper, float) {
   const float x = std::floor(cell.getX() + 0.5f);
@@ -92,26 +89,15 @@ void TerminalSurface::addCell(const Vector& cell, char32_t code, Rgb ink, std::o
         y < static_cast<float>(m_grid.vertical_chars))) {
     return;
   }
-  Cell& target = m_frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_grid.horizontal_chars) +
+  TerminalCell& target = m_frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_grid.horizontal_chars) +
                          static_cast<std::size_t>(x)];
   const Rgb background = paper.value_or(m_background);
   // White space shows the background alone; a control the terminal would
   // act on shows as '?'.
   if (code == ' ' || code == '\t' || code == '\n' || code == '\r') {
-    target = Cell{' ', Rgb{255, 255, 255}, background};
+    target = TerminalCell{U' ', Rgb{255, 255, 255}, background};
   } else {
-    target = Cell{code < 0x20 || code == 0x7f ? U'?' : code, ink, background};
-  }
-}
-
-void TerminalSurface::appendCode(std::string& out, char32_t code) const {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (m_utf8) {
-    appendUtf8(out, code);
-  } else {
-    const char stand_in = BoxDrawing::asciiStandIn(code);
-    out += stand_in != 0 ? stand_in : '?';
+    target = TerminalCell{code < 0x20 || code == 0x7f ? U'?' : code, ink, background};
   }
 }
 
@@ -132,7 +118,7 @@ void TerminalSurface::addFigure(std::span<const Vector> fan, std::uint8_t r, std
   if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) {
     return;
   }
-  const Cell painted{' ', Rgb{255, 255, 255}, Rgb{r, g, b}};
+  const TerminalCell painted{U' ', Rgb{255, 255, 255}, Rgb{r, g, b}};
   const auto paint = [&](float column, float row) {
     if (column >= 0.0f && row >= 0.0f && column < static_cast<float>(m_grid.horizontal_chars) &&
         row < static_cast<float>(m_grid.vertical_chars)) {
@@ -165,34 +151,14 @@ void TerminalSurface::endLayer() {}
 // Nothing is shown before the frame is.
 void TerminalSurface::flush() {}
 
-std::string TerminalSurface::colourCode(const Rgb& colour, bool background) const {
-  const int base = background ? 40 : 30;
-  int nearest = 0;
-  int nearest_distance = -1;
-  for (std::size_t i = 0; i < ANSI_ORDER.size(); i++) {
-    std::uint8_t r = 0, g = 0, b = 0;
-    colorToRGB(ANSI_ORDER[i], r, g, b);
-    const int dr = r - colour.r, dg = g - colour.g, db = b - colour.b;
-    const int distance = dr * dr + dg * dg + db * db;
-    if (nearest_distance < 0 || distance < nearest_distance) {
-      nearest = static_cast<int>(i);
-      nearest_distance = distance;
-    }
-  }
-  if (nearest_distance != 0 && m_p_terminal->hasTrueColor()) {
-    return std::string(background ? "48" : "38") + ";2;" + std::to_string(colour.r) + ";" +
-           std::to_string(colour.g) + ";" + std::to_string(colour.b);
-  }
-  return std::to_string(base + nearest);
-}
-
 void TerminalSurface::placeGrid() {
   const int columns = m_p_terminal->getColumns();
   const int rows = m_p_terminal->getRows();
   m_fits = columns >= m_grid.horizontal_chars && rows >= m_grid.vertical_chars;
   m_left = m_fits ? (columns - m_grid.horizontal_chars) / 2 : 0;
   m_top = m_fits ? (rows - m_grid.vertical_chars) / 2 : 0;
-  m_whole = true;
+  m_tell_size = true;
+  m_p_writer->place(m_left, m_top);
 }
 
 std::string TerminalSurface::tooSmall() const {
@@ -200,7 +166,7 @@ std::string TerminalSurface::tooSmall() const {
   const int rows = m_p_terminal->getRows();
   std::string message = "Make the terminal at least " + std::to_string(m_grid.horizontal_chars) + " x " +
                         std::to_string(m_grid.vertical_chars) + ": it is " + std::to_string(columns) + " x " +
-                        std::to_string(rows) + ".";
+                        std::to_string(rows) + ". The game waits.";
   if (static_cast<int>(message.size()) > columns) {
     message.resize(static_cast<std::size_t>(std::max(columns, 0)));
   }
@@ -210,47 +176,21 @@ std::string TerminalSurface::tooSmall() const {
 
 void TerminalSurface::present() {
   fit();
-  std::string out;
+  m_frame_bytes = 0;
   if (!m_fits) {
-    if (m_whole) {
-      m_p_terminal->write(tooSmall());
-      m_whole = false;
+    if (m_tell_size) {
+      const std::string message = tooSmall();
+      m_p_terminal->write(message);
+      m_frame_bytes = message.size();
+      m_tell_size = false;
     }
     std::fill(m_frame.begin(), m_frame.end(), blank());
     return;
   }
-  if (m_whole) {
-    // The whole screen in the background colour, then every cell that is
-    // not plain background.
-    out = "\x1b[0;" + colourCode(m_background, true) + "m\x1b[2J";
-    std::fill(m_shown.begin(), m_shown.end(), blank());
-    m_whole = false;
-  }
-  const int columns = m_grid.horizontal_chars;
-  // Where the cursor is, and the colours it writes in; unknown at first.
-  int cursor = -1;
-  std::optional<Cell> pen;
-  for (std::size_t i = 0; i < m_frame.size(); i++) {
-    const Cell& cell = m_frame[i];
-    if (cell == m_shown[i]) {
-      continue;
-    }
-    if (static_cast<int>(i) != cursor) {
-      const int row = static_cast<int>(i) / columns;
-      const int column = static_cast<int>(i) % columns;
-      out += "\x1b[" + std::to_string(m_top + row + 1) + ";" + std::to_string(m_left + column + 1) + "H";
-    }
-    if (!pen || !(pen->ink == cell.ink) || !(pen->paper == cell.paper)) {
-      out += "\x1b[0;" + colourCode(cell.ink, false) + ";" + colourCode(cell.paper, true) + "m";
-      pen = cell;
-    }
-    appendCode(out, cell.code);
-    // At a row's end the cursor stays put (no wrap): the next cell is moved to.
-    cursor = static_cast<int>(i) % columns == columns - 1 ? -1 : static_cast<int>(i) + 1;
-    m_shown[i] = cell;
-  }
+  const std::string out = m_p_writer->frame(m_frame);
   if (!out.empty()) {
     m_p_terminal->write(out);
+    m_frame_bytes = out.size();
   }
   std::fill(m_frame.begin(), m_frame.end(), blank());
 }
@@ -276,5 +216,9 @@ int TerminalSurface::saveScreenshot(const std::string& filename) {
 }
 
 Terminal* TerminalSurface::terminal() const { return m_p_terminal.get(); }
+
+bool TerminalSurface::isHeld() const { return !m_fits; }
+
+std::size_t TerminalSurface::frameBytes() const { return m_frame_bytes; }
 
 }  // namespace ob

@@ -7,6 +7,7 @@
 
 #include "display/Color.h"
 #include "display/Surface.h"
+#include "display/TerminalWriter.h"
 
 namespace ob {
 
@@ -15,18 +16,19 @@ class Terminal;
 
 /// The grid drawn in the text terminal the game started from: each cell one
 /// character in its colour on the background colour, the grid centred in a
-/// larger terminal. A frame sends only the cells that changed since the
-/// last, in one write. A terminal too small for the grid says so instead,
-/// until it is made large enough.
+/// larger terminal. A frame sends only what changed since the last, in one
+/// write, wrapped in synchronized output (TerminalWriter). A terminal too
+/// small for the grid says so instead, and the game is held (isHeld) until
+/// it is made large enough.
 ///
 /// Characters go out as UTF-8 where the terminal's locale says UTF-8;
 /// elsewhere as ASCII stand-ins ('+', '-' and '|' for box lines, '#' for
 /// blocks, '?' for the rest), which the log says once. A cell with a
 /// background of its own shows it.
 ///
-/// The eight colours are the terminal's eight ANSI colours; any other
-/// colour is drawn in 24-bit colour where the terminal says it has it
-/// (COLORTERM), else as the nearest of the eight. A figure colours the
+/// Colours are 24-bit where the terminal says it has them (COLORTERM), the
+/// nearest of xterm's 256 where TERM says so, else the eight ANSI colours,
+/// the named ones as bright as in a window. A figure colours the
 /// background of the cells whose middle it covers (or the cell under its
 /// centre, when it is smaller than a cell). Glyphs are not turned.
 class TerminalSurface : public Surface {
@@ -49,34 +51,28 @@ class TerminalSurface : public Surface {
   /// There are no pixels to save: -1, with the reason in the log.
   int saveScreenshot(const std::string& filename) override;
   [[nodiscard]] Terminal* terminal() const override;
+  [[nodiscard]] bool isHeld() const override;
+  [[nodiscard]] std::size_t frameBytes() const override;
 
  private:
-  struct Cell {
-    char32_t code;
-    Rgb ink;
-    Rgb paper;
-    bool operator==(const Cell& other) const = default;
-  };
-
-  [[nodiscard]] Cell blank() const;
-  [[nodiscard]] std::string colourCode(const Rgb& colour, bool background) const;
-  void appendCode(std::string& out, char32_t code) const;
+  [[nodiscard]] TerminalCell blank() const;
   void placeGrid();
   std::string tooSmall() const;
 
   std::unique_ptr<Terminal> m_p_terminal;
+  std::unique_ptr<TerminalWriter> m_p_writer;
   GridSize m_grid;
   Rgb m_background;
-  // This frame's cells, and what the terminal shows.
-  std::vector<Cell> m_frame;
-  std::vector<Cell> m_shown;
+  // This frame's cells.
+  std::vector<TerminalCell> m_frame;
   // Where the grid's top-left cell is in the terminal; whether it fits.
   int m_left;
   int m_top;
   bool m_fits;
-  // The next frame draws everything: the screen was cleared or resized.
-  bool m_whole;
+  // The message that it does not fit is to be shown.
+  bool m_tell_size;
   bool m_utf8;
+  std::size_t m_frame_bytes;
 };
 
 }  // namespace ob

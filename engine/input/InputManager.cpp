@@ -39,9 +39,9 @@ using SfKey = sf::Keyboard::Key;
 // Every key of the engine: its SFML key, its one-character name, and whether
 // it is reported held each step. Held keys are reported in this order. F11
 // and F12 are reported by their press and release only; the backquote has no
-// key of its own on SFML's keyboards. Keys not listed (the hyphen, the
-// keypad's digits, enter and divide, alt, system, menu, the page and editing
-// keys, F13 to F15) arrive as NO_KEY.
+// key of its own on SFML's keyboards (its key, the grave, is KEY_TILDE). Keys
+// not listed (the hyphen, the keypad's digits, enter and divide, alt, system,
+// menu, F13 to F15) arrive as NO_KEY.
 struct KeyEntry {
   Key key;
   SfKey sfml;
@@ -122,20 +122,26 @@ constexpr KeyEntry KEYS[] = {
     {KEY_9, SfKey::Num9, "9", true},
     {KEY_0, SfKey::Num0, "0", true},
     {KEY_BACKSPACE, SfKey::Backspace, "", true},
+    {KEY_HOME, SfKey::Home, "", true},
+    {KEY_END, SfKey::End, "", true},
+    {KEY_INSERT, SfKey::Insert, "", true},
+    {KEY_DELETE, SfKey::Delete, "", true},
+    {KEY_PAGE_UP, SfKey::PageUp, "", true},
+    {KEY_PAGE_DOWN, SfKey::PageDown, "", true},
     {KEY_F11, SfKey::F11, "", false},
     {KEY_F12, SfKey::F12, "", false},
     {KEY_BACKQUOTE, SfKey::Unknown, "`", false},
 };
 
-// Each key once, from KEY_SPACE to KEY_BACKQUOTE (the last) past the gap
+// Each key once, from KEY_SPACE to KEY_PAGE_DOWN (the last) past the gap
 // before KEY_LEFT_BRACKET: a new key in the enumeration needs its entry here.
 static_assert(
     [] {
-      int seen[KEY_BACKQUOTE + 1] = {};
+      int seen[KEY_PAGE_DOWN + 1] = {};
       for (const KeyEntry& entry : KEYS) {
         seen[entry.key]++;
       }
-      for (int key = KEY_SPACE; key <= KEY_BACKQUOTE; key++) {
+      for (int key = KEY_SPACE; key <= KEY_PAGE_DOWN; key++) {
         const bool declared = key <= KEY_BACKSPACE || key >= KEY_LEFT_BRACKET;
         if (seen[key] != (declared ? 1 : 0)) {
           return false;
@@ -269,6 +275,7 @@ int InputManager::startUp() {
       readDevices();
     } else if (display.getTerminal() != nullptr) {
       m_terminal_input = TerminalInput();
+      m_terminal_input.setKeyboardProtocol(display.getTerminal()->hasKeyboardProtocol());
       log.writeLog(LOG_NOTICE, "InputManager::startUp(): keys and the mouse from the terminal.");
     } else {
       log.writeLog(
@@ -545,6 +552,21 @@ void InputManager::getInput() {
   flushRecording();
 }
 
+void InputManager::idle() {
+  Terminal* const p_terminal = DisplayManager::getInstance().getTerminal();
+  if (p_terminal == nullptr) {
+    return;
+  }
+  if (p_terminal->takeStopRequest()) {
+    closeWindow();
+    return;
+  }
+  p_terminal->read();
+  for (const TerminalEvent& event : m_terminal_input.releaseAll()) {
+    handleTerminal(event);
+  }
+}
+
 bool InputManager::handleEvent(const sf::Event& event) {
   if (event.is<sf::Event::Closed>()) {
     closeWindow();
@@ -584,14 +606,20 @@ void InputManager::handleTerminal(const TerminalEvent& event) {
   const sf::Vector2i position(event.column, event.row);
   switch (event.kind) {
     case TerminalEvent::KEY_DOWN:
-    case TerminalEvent::KEY_UP: {
+    case TerminalEvent::KEY_UP:
+    case TerminalEvent::KEY_HOLD: {
       const auto entry = std::find_if(std::begin(KEYS), std::end(KEYS),
                                       [&](const KeyEntry& known) { return known.key == event.key; });
       if (entry == std::end(KEYS) || entry->sfml == SfKey::Unknown) {
         return;
       }
       const auto scan = sf::Keyboard::Scancode::Unknown;
-      if (event.kind == TerminalEvent::KEY_DOWN) {
+      if (event.kind == TerminalEvent::KEY_HOLD) {
+        // Down again without a press: its repeats began after a tap's release.
+        if (const int held = heldIndex(entry->sfml); held >= 0) {
+          m_keys_down[static_cast<std::size_t>(held)] = true;
+        }
+      } else if (event.kind == TerminalEvent::KEY_DOWN) {
         handleEvent(sf::Event::KeyPressed{entry->sfml, scan, event.alt, event.control, event.shift, false});
       } else {
         handleEvent(sf::Event::KeyReleased{entry->sfml, scan, event.alt, event.control, event.shift, false});

@@ -41,6 +41,10 @@ class InputManager : public Manager {
 
   /// Delivers this step's events.
   void getInput();
+  /// While the game waits for its display (no steps): a stop asked for
+  /// still ends it, keys held are let go, and what is typed meanwhile is
+  /// not for the game.
+  void idle();
   /// Delivers the engine's events for one of the window's events, as
   /// getInput does with each it polls; false once the window closed. Tests
   /// hand it events they built, for devices a machine may lack.

@@ -109,6 +109,12 @@ enum Key : std::int32_t {
   KEY_LEFT_BRACKET = 74,
   KEY_RIGHT_BRACKET,
   KEY_BACKQUOTE,
+  KEY_HOME,
+  KEY_END,
+  KEY_INSERT,
+  KEY_DELETE,
+  KEY_PAGE_UP,
+  KEY_PAGE_DOWN,
 };
 
 /// The key's one-character name; "" for keys without one and unknown values.

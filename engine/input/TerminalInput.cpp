@@ -26,7 +26,7 @@ constexpr CharKey PUNCTUATION[] = {
     {'*', KEY_MULTIPLY, false},   {'=', KEY_EQUAL, false},        {'.', KEY_PERIOD, false},
     {',', KEY_COMMA, false},      {'/', KEY_SLASH, false},        {'\\', KEY_BACKSLASH, false},
     {'\'', KEY_QUOTE, false},     {';', KEY_SEMICOLON, false},    {'[', KEY_LEFT_BRACKET, false},
-    {']', KEY_RIGHT_BRACKET, false}, {'`', KEY_BACKQUOTE, false}, {'~', KEY_TILDE, false},
+    {']', KEY_RIGHT_BRACKET, false}, {'`', KEY_TILDE, false},      {'~', KEY_TILDE, true},
     {'!', KEY_1, true},           {'@', KEY_2, true},             {'#', KEY_3, true},
     {'$', KEY_4, true},           {'%', KEY_5, true},             {'^', KEY_6, true},
     {'&', KEY_7, true},           {'(', KEY_9, true},             {')', KEY_0, true},
@@ -89,11 +89,14 @@ std::vector<int> parameters(std::string_view text) {
   return numbers;
 }
 
-// F1 to F12 by the number of their "CSI n ~" sequence.
+// The editing keys and F1 to F12 by the number of their "CSI n ~"
+// sequence (Home and End have two each, as terminals differ).
 std::optional<Key> functionKey(int number) {
   constexpr std::pair<int, Key> NUMBERED[] = {
-      {11, KEY_F1}, {12, KEY_F2}, {13, KEY_F3},  {14, KEY_F4},  {15, KEY_F5},  {17, KEY_F6},
-      {18, KEY_F7}, {19, KEY_F8}, {20, KEY_F9}, {21, KEY_F10}, {23, KEY_F11}, {24, KEY_F12},
+      {1, KEY_HOME},      {2, KEY_INSERT},      {3, KEY_DELETE}, {4, KEY_END},    {5, KEY_PAGE_UP},
+      {6, KEY_PAGE_DOWN}, {7, KEY_HOME},        {8, KEY_END},    {11, KEY_F1},    {12, KEY_F2},
+      {13, KEY_F3},       {14, KEY_F4},         {15, KEY_F5},    {17, KEY_F6},    {18, KEY_F7},
+      {19, KEY_F8},       {20, KEY_F9},         {21, KEY_F10},   {23, KEY_F11},   {24, KEY_F12},
   };
   for (const auto& [code, key] : NUMBERED) {
     if (code == number) {
@@ -103,8 +106,8 @@ std::optional<Key> functionKey(int number) {
   return std::nullopt;
 }
 
-// The key a sequence's final byte names (arrows, and F1 to F4 as SS3 or
-// xterm sends them).
+// The key a sequence's final byte names (arrows, Home and End, and F1 to
+// F4 as SS3 or xterm sends them).
 std::optional<Key> finalKey(char final) {
   switch (final) {
     case 'A':
@@ -115,6 +118,10 @@ std::optional<Key> finalKey(char final) {
       return KEY_RIGHT_ARROW;
     case 'D':
       return KEY_LEFT_ARROW;
+    case 'H':
+      return KEY_HOME;
+    case 'F':
+      return KEY_END;
     case 'P':
       return KEY_F1;
     case 'Q':
@@ -157,7 +164,10 @@ std::optional<TerminalEvent> pressFor(unsigned char byte) {
 
 std::vector<TerminalEvent> TerminalInput::feed(std::string_view bytes, std::int64_t now_ms) {
   m_pending.append(bytes);
-  std::vector<TerminalEvent> events = releasesDue(now_ms);
+  std::vector<TerminalEvent> events;
+  for (Tracked& key : m_keys) {
+    key.came_this_step = false;
+  }
   std::size_t done = 0;
   while (done < m_pending.size()) {
     const std::size_t used = decodeOne(std::string_view(m_pending).substr(done), now_ms, events);
@@ -170,6 +180,7 @@ std::vector<TerminalEvent> TerminalInput::feed(std::string_view bytes, std::int6
   if (m_pending.size() > LONGEST_SEQUENCE) {
     m_pending.clear();
   }
+  settle(now_ms, events);
   return events;
 }
 
@@ -238,8 +249,17 @@ std::size_t TerminalInput::decodeEscape(std::string_view bytes, std::int64_t now
   if (end == bytes.size()) {
     return 0;
   }
-  const std::vector<int> numbers = parameters(bytes.substr(2, end - 2));
+  const std::string_view body = bytes.substr(2, end - 2);
   const char final = bytes[end];
+  // Replies to the terminal's queries, however late: never keys.
+  if (!body.empty() && body[0] == '?') {
+    return end + 1;
+  }
+  if (m_protocol || final == 'u') {
+    decodeKitty(final, body, events);
+    return end + 1;
+  }
+  const std::vector<int> numbers = parameters(body);
   std::optional<Key> key;
   if (final == '~') {
     key = functionKey(numbers[0]);
@@ -255,6 +275,92 @@ std::size_t TerminalInput::decodeEscape(std::string_view bytes, std::int64_t now
     keyFromTerminal(press, now_ms, events);
   }
   return end + 1;
+}
+
+// The kitty keyboard protocol: "CSI key[:shifted[:base]] ; modifiers[:event]
+// ; text u", or the legacy final bytes with the same fields. Events: 1 a
+// press, 2 a repeat, 3 a release.
+void TerminalInput::decodeKitty(char final, std::string_view body, std::vector<TerminalEvent>& events) {
+  std::vector<std::vector<int>> fields;
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    const std::size_t stop = std::min(body.find(';', start), body.size());
+    std::vector<int> parts;
+    std::size_t part = start;
+    while (part <= stop) {
+      const std::size_t part_end = std::min(body.find(':', part), stop);
+      int number = 0;
+      std::from_chars(body.data() + part, body.data() + part_end, number);
+      parts.push_back(number);
+      part = part_end + 1;
+    }
+    fields.push_back(parts);
+    start = stop + 1;
+  }
+  const auto field = [&fields](std::size_t index, std::size_t part) {
+    return index < fields.size() && part < fields[index].size() ? fields[index][part] : 0;
+  };
+  const int code = field(0, 0);
+  TerminalEvent press;
+  if (final == 'u') {
+    switch (code) {
+      case 9:
+        press = plainKey(KEY_TAB);
+        break;
+      case 13:
+        press = plainKey(KEY_ENTER);
+        break;
+      case 27:
+        press = plainKey(KEY_ESCAPE);
+        break;
+      case 127:
+        press = plainKey(KEY_BACKSPACE);
+        break;
+      case 57441:
+        press = plainKey(KEY_LEFT_SHIFT);
+        break;
+      case 57442:
+        press = plainKey(KEY_LEFT_CONTROL);
+        break;
+      case 57447:
+        press = plainKey(KEY_RIGHT_SHIFT);
+        break;
+      case 57448:
+        press = plainKey(KEY_RIGHT_CONTROL);
+        break;
+      default:
+        if (code >= 0x20 && code < 0x7f) {
+          press = charKey(static_cast<char>(code));
+          press.shift = false;
+        }
+        break;
+    }
+  } else if (const std::optional<Key> key = final == '~' ? functionKey(code) : finalKey(final)) {
+    press = plainKey(*key);
+  }
+  if (press.key == NO_KEY) {
+    return;
+  }
+  applyModifiers(press, field(1, 0));
+  // The text the key types: as the terminal tells it, else the shifted key.
+  press.text = 0;
+  if (fields.size() > 2 && field(2, 0) > 0) {
+    press.text = static_cast<char32_t>(field(2, 0));
+  } else if (final == 'u' && code >= 0x20 && code < 0x7f) {
+    const int shifted = field(0, 1);
+    press.text = static_cast<char32_t>(press.shift && shifted > 0 ? shifted
+                                       : press.shift && code >= 'a' && code <= 'z' ? code - 'a' + 'A'
+                                                                                    : code);
+  }
+  const int event = field(1, 1);
+  if (event == 3) {
+    TerminalEvent release = press;
+    release.kind = TerminalEvent::KEY_UP;
+    release.text = 0;
+    events.push_back(release);
+  } else if (event != 2) {
+    pressed(press, events);
+  }
 }
 
 // "ESC [ < b ; column ; row" and M (pressed, or moved) or m (released),
@@ -303,28 +409,10 @@ std::size_t TerminalInput::decodeMouse(std::string_view bytes, std::vector<Termi
   return end + 1;
 }
 
-void TerminalInput::keyFromTerminal(TerminalEvent press, std::int64_t now_ms, std::vector<TerminalEvent>& events) {
-  if (press.key == NO_KEY) {
-    return;
-  }
-  press.kind = TerminalEvent::KEY_DOWN;
-  const auto held = std::find_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.press.key == press.key; });
-  if (held != m_held.end()) {
-    if (now_ms - held->last_ms <= REPEAT_GAP_MS) {
-      // The terminal repeating a key held down.
-      held->last_ms = now_ms;
-      held->repeating = true;
-      return;
-    }
-    // Slower than repeats: let go and pressed again.
-    TerminalEvent release = held->press;
-    release.kind = TerminalEvent::KEY_UP;
-    release.text = 0;
-    events.push_back(release);
-    m_held.erase(held);
-  }
-  m_held.push_back(Held{press, now_ms, false});
+// A press, and the text it types.
+void TerminalInput::pressed(const TerminalEvent& press, std::vector<TerminalEvent>& events) {
   TerminalEvent down = press;
+  down.kind = TerminalEvent::KEY_DOWN;
   down.text = 0;
   events.push_back(down);
   if (press.text != 0 && !press.control && !press.alt) {
@@ -335,22 +423,122 @@ void TerminalInput::keyFromTerminal(TerminalEvent press, std::int64_t now_ms, st
   }
 }
 
-std::vector<TerminalEvent> TerminalInput::releasesDue(std::int64_t now_ms) {
-  std::vector<TerminalEvent> events;
-  std::erase_if(m_held, [&](const Held& held) {
-    const std::int64_t wait = held.repeating ? REPEAT_GAP_MS : FIRST_REPEAT_MS;
-    if (now_ms - held.last_ms < wait) {
-      return false;
+void TerminalInput::keyFromTerminal(TerminalEvent press, std::int64_t now_ms, std::vector<TerminalEvent>& events) {
+  if (press.key == NO_KEY) {
+    return;
+  }
+  press.kind = TerminalEvent::KEY_DOWN;
+  // Another key: a terminal repeats only the last key pressed, so a key
+  // that came again after a pause was typed again, and is typed first.
+  for (Tracked& other : m_keys) {
+    if (other.phase == Tracked::MAYBE_REPEAT && other.press.key != press.key) {
+      pressed(other.press, events);
+      other.phase = Tracked::TAPPED;
+      other.came_this_step = true;
     }
-    TerminalEvent release = held.press;
-    release.kind = TerminalEvent::KEY_UP;
-    release.text = 0;
-    events.push_back(release);
-    return true;
+  }
+  const auto tracked =
+      std::find_if(m_keys.begin(), m_keys.end(), [&](const Tracked& t) { return t.press.key == press.key; });
+  if (tracked == m_keys.end()) {
+    pressed(press, events);
+    m_keys.push_back(Tracked{press, now_ms, Tracked::TAPPED, true});
+    return;
+  }
+  Tracked& key = *tracked;
+  const std::int64_t since = now_ms - key.last_ms;
+  key.last_ms = now_ms;
+  key.came_this_step = true;
+  switch (key.phase) {
+    case Tracked::TAPPED:
+    case Tracked::RELEASED:
+      if (since < FIRST_REPEAT_MIN_MS) {
+        // Typed again: sooner than any terminal repeats a key.
+        if (key.phase == Tracked::TAPPED) {
+          TerminalEvent release = key.press;
+          release.kind = TerminalEvent::KEY_UP;
+          release.text = 0;
+          events.push_back(release);
+        }
+        key.press = press;
+        key.phase = Tracked::TAPPED;
+        pressed(press, events);
+      } else if (key.phase == Tracked::TAPPED) {
+        key.phase = Tracked::HOLDING;  // still down: its repeats began
+      } else {
+        key.press = press;
+        key.phase = Tracked::MAYBE_REPEAT;
+      }
+      return;
+    case Tracked::MAYBE_REPEAT: {
+      key.phase = Tracked::HOLDING;
+      TerminalEvent hold = key.press;
+      hold.kind = TerminalEvent::KEY_HOLD;
+      hold.text = 0;
+      events.push_back(hold);
+      return;
+    }
+    case Tracked::HOLDING:
+      return;
+  }
+}
+
+// What the step's end decides: taps let go, repeats that stopped, a pause
+// that was a second tap after all.
+void TerminalInput::settle(std::int64_t now_ms, std::vector<TerminalEvent>& events) {
+  const auto release = [&events](const Tracked& key) {
+    TerminalEvent up = key.press;
+    up.kind = TerminalEvent::KEY_UP;
+    up.text = 0;
+    events.push_back(up);
+  };
+  for (Tracked& key : m_keys) {
+    const std::int64_t quiet = now_ms - key.last_ms;
+    switch (key.phase) {
+      case Tracked::TAPPED:
+        if (!key.came_this_step) {
+          release(key);
+          key.phase = Tracked::RELEASED;
+        }
+        break;
+      case Tracked::MAYBE_REPEAT:
+        if (quiet > REPEAT_GAP_MS) {
+          pressed(key.press, events);
+          key.phase = Tracked::TAPPED;
+          key.came_this_step = true;
+        }
+        break;
+      case Tracked::HOLDING:
+        if (quiet > REPEAT_GAP_MS) {
+          release(key);
+          key.phase = Tracked::RELEASED;
+        }
+        break;
+      case Tracked::RELEASED:
+        break;
+    }
+  }
+  // A key let go long ago tells nothing about the next one.
+  std::erase_if(m_keys, [now_ms](const Tracked& key) {
+    return key.phase == Tracked::RELEASED && now_ms - key.last_ms > 10 * FIRST_REPEAT_MIN_MS;
   });
+}
+
+std::vector<TerminalEvent> TerminalInput::releasesDue(std::int64_t now_ms) { return feed("", now_ms); }
+
+std::vector<TerminalEvent> TerminalInput::releaseAll() {
+  std::vector<TerminalEvent> events;
+  for (const Tracked& key : m_keys) {
+    if (key.phase == Tracked::TAPPED || key.phase == Tracked::HOLDING) {
+      TerminalEvent up = key.press;
+      up.kind = TerminalEvent::KEY_UP;
+      up.text = 0;
+      events.push_back(up);
+    }
+  }
+  m_keys.clear();
   return events;
 }
 
-std::vector<TerminalEvent> TerminalInput::releaseAll() { return releasesDue(INT64_MAX / 2); }
+void TerminalInput::setKeyboardProtocol(bool on) { m_protocol = on; }
 
 }  // namespace ob

@@ -22,6 +22,7 @@ struct TerminalEvent {
     BUTTON_UP,    ///< A mouse button was let go.
     MOVE,         ///< The mouse moved.
     WHEEL,        ///< The mouse wheel turned.
+    KEY_HOLD,     ///< A key is down again without a new press: its repeats began.
   };
 
   Kind kind = KEY_DOWN;            ///< What happened.
@@ -44,33 +45,63 @@ struct TerminalEvent {
 /// the mouse's buttons, wheel and movement from SGR mouse reports.
 ///
 /// Keys: letters, digits, punctuation, space, Enter, Tab, Backspace,
-/// Escape, the arrows and F1 to F12, with Shift, Ctrl and Alt where the
-/// terminal tells them. A terminal sends no releases, only the key again
-/// while it is held down: a key counts as released when it has not come
-/// again for FIRST_REPEAT_MS after it was pressed (the terminal's pause
-/// before it repeats), or for REPEAT_GAP_MS once it repeats. A key that
-/// comes again more slowly than repeats do, before its release, is released
-/// and pressed again: a key tapped twice is two presses.
+/// Escape, the arrows, Home, End, Insert, Delete, Page Up, Page Down and F1
+/// to F12, with Shift, Ctrl and Alt where the terminal tells them. Each
+/// call of feed is one step of the game.
+///
+/// Where the terminal speaks the kitty keyboard protocol
+/// (setKeyboardProtocol), it tells presses, repeats and releases, and a
+/// game sees exactly what a window gives. Elsewhere a terminal sends a key
+/// when it goes down and again and again while it is held, and never its
+/// release, so:
+/// - a tap is a press, and a release at the next step;
+/// - the same key again sooner than FIRST_REPEAT_MIN_MS after it came is a
+///   new press (a letter typed twice is two presses, two texts);
+/// - the same key again later, followed by more within REPEAT_GAP_MS, is
+///   the terminal repeating it: the key is held again without a new press
+///   (KEY_HOLD), and released when its repeats stop for REPEAT_GAP_MS. Came
+///   again later but alone, it was a second tap: pressed then (REPEAT_GAP_MS
+///   late), and released at the next step.
+/// So a held key is a press, a release at the next step, then held once
+/// the terminal's repeats begin (a game cannot tell a hold from a tap
+/// before), and a release when they stop; its first repeat is never a
+/// second press.
+///
+/// Replies to the terminal's queries (the keyboard protocol's, the device
+/// attributes) are taken for what they are, however late, never as keys.
 class TerminalInput {
  public:
-  /// How long a pressed key stays down with nothing more from the terminal.
-  static constexpr std::int64_t FIRST_REPEAT_MS = 550;
+  /// The shortest pause before a terminal repeats a key held down (they
+  /// wait 250 to 660 ms): the same key sooner is typed again.
+  static constexpr std::int64_t FIRST_REPEAT_MIN_MS = 200;
   /// How long a repeating key stays down after its last repeat.
   static constexpr std::int64_t REPEAT_GAP_MS = 120;
 
-  /// The events the bytes make, received at `now_ms`. A sequence cut short
+  /// The events the bytes make in a step at `now_ms`. A sequence cut short
   /// at the end waits for the rest in the next call.
   std::vector<TerminalEvent> feed(std::string_view bytes, std::int64_t now_ms);
-  /// The releases due by `now_ms`.
+  /// What a step with nothing from the terminal gives at `now_ms`.
   std::vector<TerminalEvent> releasesDue(std::int64_t now_ms);
   /// Releases every key held.
   std::vector<TerminalEvent> releaseAll();
 
+  /// Whether keys come as the kitty keyboard protocol reports them, with
+  /// their releases.
+  void setKeyboardProtocol(bool on);
+
  private:
-  struct Held {
+  // A key the terminal sent lately, and what it is taken for.
+  struct Tracked {
+    enum Phase : std::uint8_t {
+      TAPPED,        // pressed; released at the next step unless it comes again
+      RELEASED,      // let go; remembered to tell a repeat from a new press
+      MAYBE_REPEAT,  // came again after a pause: a repeat if more follows
+      HOLDING,       // repeating
+    };
     TerminalEvent press;
     std::int64_t last_ms;
-    bool repeating;
+    Phase phase;
+    bool came_this_step;
   };
 
   // One input at the front of the bytes: how many bytes it took, 0 when it
@@ -78,10 +109,14 @@ class TerminalInput {
   std::size_t decodeOne(std::string_view bytes, std::int64_t now_ms, std::vector<TerminalEvent>& events);
   std::size_t decodeEscape(std::string_view bytes, std::int64_t now_ms, std::vector<TerminalEvent>& events);
   std::size_t decodeMouse(std::string_view bytes, std::vector<TerminalEvent>& events) const;
+  void decodeKitty(char final, std::string_view body, std::vector<TerminalEvent>& events);
   void keyFromTerminal(TerminalEvent press, std::int64_t now_ms, std::vector<TerminalEvent>& events);
+  void settle(std::int64_t now_ms, std::vector<TerminalEvent>& events);
+  static void pressed(const TerminalEvent& press, std::vector<TerminalEvent>& events);
 
   std::string m_pending;
-  std::vector<Held> m_held;
+  std::vector<Tracked> m_keys;
+  bool m_protocol = false;
 };
 
 }  // namespace ob

@@ -1,5 +1,9 @@
-// What a terminal sends, turned into key, text and mouse events; keys held
-// down are released when the terminal stops repeating them.
+// What a terminal sends, turned into key, text and mouse events: a tap is
+// released at the next step, a held key once the terminal stops repeating
+// it, and where the terminal speaks the kitty keyboard protocol, keys are
+// released when it says so.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,7 +81,13 @@ TEST(TerminalInputTest, Bytes_BecomeTheEventsAWindowWouldGive) {
       {"F1 and F4 (SS3)", "\x1bOP\x1bOS", {down(ob::KEY_F1), down(ob::KEY_F4)}},
       {"F5 and F12", "\x1b[15~\x1b[24~", {down(ob::KEY_F5), down(ob::KEY_F12)}},
       {"shift tab", "\x1b[Z", {down(ob::KEY_TAB, true)}},
-      {"keys the engine has none for", "\x1b[2~\x1b[H", {}},
+      {"editing keys", "\x1b[2~\x1b[H\x1b[3~\x1b[5~\x1b[6~\x1b[F",
+       {down(ob::KEY_INSERT), down(ob::KEY_HOME), down(ob::KEY_DELETE), down(ob::KEY_PAGE_UP),
+        down(ob::KEY_PAGE_DOWN), down(ob::KEY_END)}},
+      {"backquote, as a window gives it", "`", {down(ob::KEY_TILDE), text(U'`')}},
+      {"tilde", "~", {down(ob::KEY_TILDE, true), text(U'~')}},
+      {"home and end, as other terminals send them", "\x1b[1~\x1b[4~", {down(ob::KEY_HOME), down(ob::KEY_END)}},
+      {"replies to the terminal's queries", "\x1b[?1u\x1b[?62;22cz", {down(ob::KEY_Z), text(U'z')}},
       {"accented text", "\xc3\xa9", {text(U'\u00e9')}},
       {"click", "\x1b[<0;10;5M", {mouse(TerminalEvent::BUTTON_DOWN, 9, 4, ob::BUTTON_LEFT)}},
       {"right release", "\x1b[<2;1;1m", {mouse(TerminalEvent::BUTTON_UP, 0, 0, ob::BUTTON_RIGHT)}},
@@ -133,40 +143,147 @@ TerminalEvent up(ob::Key key) {
   return event;
 }
 
-// A tap is released once the terminal's pause before repeating has passed.
-TEST(TerminalInputTest, Tap_ReleasedAfterTheFirstRepeatPause) {
-  TerminalInput input;
-  input.feed("a", 1000);
-  EXPECT_TRUE(input.releasesDue(1000 + TerminalInput::FIRST_REPEAT_MS - 1).empty());
-  EXPECT_EQ(input.releasesDue(1000 + TerminalInput::FIRST_REPEAT_MS), std::vector<TerminalEvent>{up(ob::KEY_A)});
-  EXPECT_TRUE(input.releasesDue(5000).empty());
+TerminalEvent hold(ob::Key key) {
+  TerminalEvent event = down(key);
+  event.kind = TerminalEvent::KEY_HOLD;
+  return event;
 }
 
-// Held down, a key repeats quickly: one press, no text for the repeats, and
-// the release once the repeats stop.
-TEST(TerminalInputTest, HeldKey_OnePressThenReleasedWhenRepeatsStop) {
-  TerminalInput input;
-  std::vector<TerminalEvent> events = input.feed("\x1b[A", 0);
-  // The terminal's own pause, then repeats 30 ms apart.
-  for (std::int64_t t = 500; t <= 1400; t += 30) {
-    for (const TerminalEvent& e : input.feed("\x1b[A", t)) {
+// The game's steps, 33 ms apart from `from` to `to`: each step feeds what
+// arrived since the last one. Every event, in order.
+struct Arrival {
+  std::int64_t ms;
+  std::string bytes;
+};
+std::vector<TerminalEvent> play(TerminalInput& input, const std::vector<Arrival>& arrivals, std::int64_t to) {
+  std::vector<TerminalEvent> events;
+  std::size_t next = 0;
+  for (std::int64_t now = 0; now <= to; now += 33) {
+    std::string bytes;
+    for (; next < arrivals.size() && arrivals[next].ms <= now; next++) {
+      bytes += arrivals[next].bytes;
+    }
+    for (const TerminalEvent& e : input.feed(bytes, now)) {
       events.push_back(e);
     }
   }
-  // The first repeat comes as slowly as a second press would: let go and
-  // pressed again, then quiet while it repeats.
-  EXPECT_EQ(events, (std::vector<TerminalEvent>{down(ob::KEY_UP_ARROW), up(ob::KEY_UP_ARROW), down(ob::KEY_UP_ARROW)}));
-  EXPECT_TRUE(input.releasesDue(1400 + TerminalInput::REPEAT_GAP_MS - 1).empty());
-  EXPECT_EQ(input.releasesDue(1400 + TerminalInput::REPEAT_GAP_MS),
-            std::vector<TerminalEvent>{up(ob::KEY_UP_ARROW)});
+  return events;
+}
+
+// A key the terminal repeats from `first` every `every` ms until `last`.
+std::vector<Arrival> heldDown(const std::string& bytes, std::int64_t first, std::int64_t every, std::int64_t last) {
+  std::vector<Arrival> arrivals = {{0, bytes}};
+  for (std::int64_t t = first; t <= last; t += every) {
+    arrivals.push_back({t, bytes});
+  }
+  return arrivals;
+}
+
+TEST(TerminalInputTest, Tap_ReleasedAtTheNextStep) {
+  TerminalInput input;
+  EXPECT_EQ(input.feed("a", 1000), (std::vector<TerminalEvent>{down(ob::KEY_A), text(U'a')}));
+  EXPECT_EQ(input.releasesDue(1033), std::vector<TerminalEvent>{up(ob::KEY_A)});
+  EXPECT_TRUE(input.releasesDue(5000).empty());
+}
+
+// Held down, whatever the terminal's pause before repeating: one press, the
+// release a tap gets, then held without a second press while it repeats,
+// and released once the repeats stop.
+TEST(TerminalInputTest, HeldKey_OnePressThenHeldWhileItRepeats) {
+  for (const std::int64_t pause : {250, 500, 660}) {
+    TerminalInput input;
+    const std::vector<TerminalEvent> events = play(input, heldDown("\x1b[A", pause, 30, 1400), 2000);
+    EXPECT_EQ(events, (std::vector<TerminalEvent>{down(ob::KEY_UP_ARROW), up(ob::KEY_UP_ARROW),
+                                                  hold(ob::KEY_UP_ARROW), up(ob::KEY_UP_ARROW)}))
+        << "pause " << pause << ": " << describe(events);
+  }
+}
+
+// Q held 0.8 s: one press, one text; the repeats never press it again.
+TEST(TerminalInputTest, LetterHeld_OnePressAndOneText) {
+  TerminalInput input;
+  const std::vector<TerminalEvent> events = play(input, heldDown("q", 500, 33, 800), 1500);
+  EXPECT_EQ(std::count(events.begin(), events.end(), down(ob::KEY_Q)), 1) << describe(events);
+  EXPECT_EQ(std::count(events.begin(), events.end(), text(U'q')), 1) << describe(events);
+  EXPECT_EQ(events.back(), up(ob::KEY_Q));
 }
 
 TEST(TerminalInputTest, TappedTwice_TwoPressesAndTwoTexts) {
   TerminalInput input;
   input.feed("b", 0);
-  const std::vector<TerminalEvent> second = input.feed("b", 200);
-  EXPECT_EQ(second, (std::vector<TerminalEvent>{up(ob::KEY_B), down(ob::KEY_B), text(U'b')}));
+  EXPECT_EQ(input.feed("b", 60), (std::vector<TerminalEvent>{up(ob::KEY_B), down(ob::KEY_B), text(U'b')}));
   EXPECT_EQ(input.releaseAll(), std::vector<TerminalEvent>{up(ob::KEY_B)});
+}
+
+// Typed at 60 to 150 ms a key, doubled letters included, every letter
+// arrives, in order: a press and a text each.
+TEST(TerminalInputTest, WordTypedQuickly_ArrivesWhole) {
+  for (const std::int64_t gap : {60, 75, 90, 120, 150}) {
+    TerminalInput input;
+    std::vector<Arrival> arrivals;
+    const std::string word = "bookkeeper";
+    for (std::size_t i = 0; i < word.size(); i++) {
+      arrivals.push_back({static_cast<std::int64_t>(i) * gap, std::string(1, word[i])});
+    }
+    std::u32string typed;
+    int presses = 0;
+    for (const TerminalEvent& e : play(input, arrivals, 2000)) {
+      typed += e.kind == TerminalEvent::TEXT ? std::u32string(1, e.text) : U"";
+      presses += e.kind == TerminalEvent::KEY_DOWN ? 1 : 0;
+    }
+    EXPECT_EQ(typed, U"bookkeeper") << "every " << gap << " ms";
+    EXPECT_EQ(presses, 10) << "every " << gap << " ms";
+  }
+}
+
+// The same key again after a pause as long as a terminal's, but alone: not
+// a repeat after all, so a second press, a little late.
+TEST(TerminalInputTest, SlowSecondTap_PressedOnceItIsPlainlyNoRepeat) {
+  TerminalInput input;
+  const std::vector<TerminalEvent> events = play(input, {{0, "b"}, {400, "b"}}, 1000);
+  EXPECT_EQ(events, (std::vector<TerminalEvent>{down(ob::KEY_B), text(U'b'), up(ob::KEY_B), down(ob::KEY_B),
+                                                text(U'b'), up(ob::KEY_B)}))
+      << describe(events);
+}
+
+// The kitty keyboard protocol: presses, repeats and releases as the
+// terminal tells them, every key as a sequence.
+TEST(TerminalInputTest, KeyboardProtocol_PressesRepeatsAndReleasesAsTold) {
+  const std::vector<Case> cases = {
+      {"letter", "\x1b[97u", {down(ob::KEY_A), text(U'a')}},
+      {"repeat", "\x1b[97;1:2u", {}},
+      {"release", "\x1b[97;1:3u", {up(ob::KEY_A)}},
+      {"shifted, with its text", "\x1b[97:65;2;65u", {down(ob::KEY_A, true), text(U'A')}},
+      {"shifted digit", "\x1b[49:33;2u", {down(ob::KEY_1, true), text(U'!')}},
+      {"ctrl letter: no text", "\x1b[99;5u", {down(ob::KEY_C, false, true)}},
+      {"enter, its release", "\x1b[13u\x1b[13;1:3u", {down(ob::KEY_ENTER), up(ob::KEY_ENTER)}},
+      {"tab and backspace", "\x1b[9u\x1b[127u", {down(ob::KEY_TAB), down(ob::KEY_BACKSPACE)}},
+      {"escape", "\x1b[27u", {down(ob::KEY_ESCAPE)}},
+      {"arrow released", "\x1b[1;1:3A", {up(ob::KEY_UP_ARROW)}},
+      {"ctrl arrow", "\x1b[1;5C", {down(ob::KEY_RIGHT_ARROW, false, true)}},
+      {"page down released", "\x1b[6;1:3~", {up(ob::KEY_PAGE_DOWN)}},
+      {"left shift", "\x1b[57441;2u", {down(ob::KEY_LEFT_SHIFT, true)}},
+      {"the protocol's own reply", "\x1b[?31u", {}},
+  };
+  for (const Case& c : cases) {
+    TerminalInput input;
+    input.setKeyboardProtocol(true);
+    const std::vector<TerminalEvent> events = input.feed(c.bytes, 0);
+    EXPECT_EQ(events, c.events) << c.name << ": " << describe(events);
+  }
+}
+
+// With releases told, a key held a second is one press and one release,
+// whatever comes between.
+TEST(TerminalInputTest, KeyboardProtocol_KeyHeldIsOnePressAndOneRelease) {
+  TerminalInput input;
+  input.setKeyboardProtocol(true);
+  std::vector<Arrival> arrivals = {{0, "\x1b[32u"}};
+  for (std::int64_t t = 500; t < 1000; t += 33) {
+    arrivals.push_back({t, "\x1b[32;1:2u"});
+  }
+  arrivals.push_back({1000, "\x1b[32;1:3u"});
+  EXPECT_EQ(play(input, arrivals, 1500), (std::vector<TerminalEvent>{down(ob::KEY_SPACE), text(U' '), up(ob::KEY_SPACE)}));
 }
 
 }  // namespace
