@@ -122,6 +122,17 @@ void arm(const Cell& cell, const int (&weights)[4], Arm which, std::vector<BoxDr
   const int after = horizontal ? weights[DOWN] : weights[RIGHT];
   const int opposite = weights[(which + 2) % 4];
   const float g = cell.gap();
+  // A line that runs straight through is one piece, drawn by its first arm:
+  // fewer pieces, and nothing to join at the middle.
+  const bool first = which == LEFT || which == UP;
+  const float other_edge =
+      horizontal ? (which == LEFT ? cell.right : cell.left) : (which == UP ? cell.bottom : cell.top);
+  if (weight != 3 && opposite == weight) {
+    if (first) {
+      band(horizontal, edge, other_edge, across, weight == 2 ? 2.0f * cell.light : cell.light, out);
+    }
+    return;
+  }
   if (weight != 3) {
     float start = -std::max(cell.half(before), cell.half(after));
     if (before == 3 || after == 3) {
@@ -136,6 +147,12 @@ void arm(const Cell& cell, const int (&weights)[4], Arm which, std::vector<BoxDr
   for (const float side : {-1.0f, 1.0f}) {
     const int near = side < 0 ? before : after;
     const int far = side < 0 ? after : before;
+    if (opposite == 3 && near == 0) {
+      if (first) {
+        band(horizontal, edge, other_edge, across + side * g, cell.light, out);
+      }
+      continue;
+    }
     float start = 0.0f;
     if (near == 3) {
       start = g - cell.light * 0.5f;  // the inner corner with the near double line
@@ -170,7 +187,7 @@ void arc(const Cell& cell, char32_t code, std::vector<BoxDrawing::Piece>& out) {
   const float corner_y = down ? cell.bottom : cell.top;
   const float radius_x = corner_x - cell.middleX();
   const float radius_y = corner_y - cell.middleY();
-  constexpr int STEPS = 12;
+  constexpr int STEPS = 8;
   const float half = cell.light * 0.5f;
   // A point of the curve and its normal there, so neighbouring pieces share
   // their edge and the ends meet the straight lines square.

@@ -380,15 +380,18 @@ void CellBatch::addShape(const Vector& cell, const Vector& pixel_position, char3
   if (angle != 0.0f) {
     turn.rotate(sf::radians(angle * DEGREES_TO_RADIANS), {left, top});
   }
+  s.layer_glyphs.reserve(s.layer_glyphs.size() + s.pieces.size() * QUAD);
   for (const BoxDrawing::Piece& piece : s.pieces) {
     // A shade is its share of the ink over the cell's background.
     const auto mix = [&piece](std::uint8_t over, std::uint8_t under) {
       return static_cast<std::uint8_t>(std::lround(static_cast<float>(over) * piece.coverage +
                                                    static_cast<float>(under) * (1.0f - piece.coverage)));
     };
-    const sf::Color color(mix(ink.r, paper.r), mix(ink.g, paper.g), mix(ink.b, paper.b), 255);
+    const sf::Color color =
+        piece.coverage == 1.0f ? ink : sf::Color(mix(ink.r, paper.r), mix(ink.g, paper.g), mix(ink.b, paper.b), 255);
     const auto corner = [&](std::size_t i) {
-      return turn.transformPoint({piece.corners[2 * i], piece.corners[2 * i + 1]});
+      const sf::Vector2f point(piece.corners[2 * i], piece.corners[2 * i + 1]);
+      return angle == 0.0f ? point : turn.transformPoint(point);
     };
     for (const std::size_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
       s.layer_glyphs.push_back({corner(i), color, s.white});
