@@ -1,5 +1,6 @@
 #include "core/Config.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -88,15 +89,22 @@ Config& Config::getInstance() {
 std::string Config::readConfig() const {
   const char* p_env = std::getenv("ORBANE_CONFIG");
   const std::string file_name = p_env != nullptr ? p_env : "ob-config.txt";
+  m_problems.clear();
   std::ifstream file(findDataFile(file_name));
   if (!file.is_open()) {
     LogManager::getInstance().writeLog(LOG_NOTICE, "Config::readConfig(): Cannot open Orbane configuration file '%s'.",
                                        file_name.c_str());
+    m_problems.push_back(p_env != nullptr
+                             ? "Config::readConfig(): Warning! The configuration file '" + file_name +
+                                   "' (ORBANE_CONFIG) cannot be opened: the defaults are used."
+                             : "Config::readConfig(): No configuration file 'ob-config.txt': the defaults are used.");
     return "";
   }
   std::string text;
   std::string line;
-  while (std::getline(file, line)) {
+  // Each line with an entry, by its number, as written: for the warnings.
+  std::vector<std::pair<int, std::string>> numbered;
+  for (int number = 1; std::getline(file, line); number++) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
@@ -105,9 +113,87 @@ std::string Config::readConfig() const {
     }
     // No separator: an entry followed by another line needs its own comma.
     text += line;
+    numbered.emplace_back(number, line);
   }
+  checkLines(numbered);
   return text;
 }
+
+namespace {
+
+// How many single-character edits make one word the other.
+std::size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); j++) {
+    row[j] = j;
+  }
+  for (std::size_t i = 1; i <= a.size(); i++) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); j++) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+std::string compacted(const std::string& text) {
+  std::string compact;
+  for (const char c : text) {
+    if (!isConfigSpace(c)) {
+      compact += c;
+    }
+  }
+  return compact;
+}
+
+}  // namespace
+
+// What the parse would take otherwise than the writer meant, line by line;
+// the parse itself stays as it is.
+void Config::checkLines(const std::vector<std::pair<int, std::string>>& lines) const {
+  const auto known = [](const std::string& key) {
+    for (const Setting& setting : table()) {
+      if (key == setting.key) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < lines.size(); i++) {
+    const auto& [number, line] = lines[i];
+    const std::string compact = compacted(line);
+    for (const std::string& piece : tokens(compact, ',')) {
+      const std::string key = piece.substr(0, piece.find(':'));
+      if (key.empty() || known(key)) {
+        continue;
+      }
+      std::string nearest;
+      std::size_t nearest_distance = std::string::npos;
+      for (const Setting& setting : table()) {
+        if (const std::size_t d = editDistance(key, setting.key); d < nearest_distance) {
+          nearest = setting.key;
+          nearest_distance = d;
+        }
+      }
+      m_problems.push_back("Config::readConfig(): Warning! Line " + std::to_string(number) + ": unknown key '" +
+                           key + "' (the nearest known key is '" + nearest + "'): ignored.");
+    }
+    if (i + 1 < lines.size() && !compact.empty() && compact.back() != ',' && compact.find(':') != std::string::npos) {
+      const std::string next = compacted(lines[i + 1].second);
+      const std::string swallowed = next.substr(0, next.find_first_of(":,"));
+      if (!swallowed.empty() && known(swallowed)) {
+        m_problems.push_back("Config::readConfig(): Warning! Line " + std::to_string(number) + ": '" + line +
+                             "' has no comma at its end, so line " + std::to_string(lines[i + 1].first) +
+                             "'s key '" + swallowed + "' is read as part of its value.");
+      }
+    }
+  }
+}
+
+const std::vector<std::string>& Config::getProblems() const { return m_problems; }
 
 // The entries of a configuration text in order: blanks removed, split at
 // commas and then at colons. A piece of colons only ends the parsing.

@@ -43,6 +43,12 @@ class Config {
   std::string match(const std::string& text, const std::string& key) const;
   /// The settings print-out for the log.
   void writeSettings() const;
+  /// What looked wrong in the configuration file read last (a line whose
+  /// value runs on into the next line's key for want of a comma, a key the
+  /// engine does not know, a file named but missing), one warning each,
+  /// naming the line. The file is read before the log opens: the game
+  /// manager writes them once it has.
+  [[nodiscard]] const std::vector<std::string>& getProblems() const;
 
   /// The text last loaded.
   std::string getConfigText() const;
@@ -122,6 +128,7 @@ class Config {
     std::string val;
   };
   static std::vector<Entry> parse(const std::string& text);
+  void checkLines(const std::vector<std::pair<int, std::string>>& lines) const;
   static std::string valueOf(const std::vector<Entry>& entries, const std::string& key);
 
   // One setting of the table that drives reading and showing them.
@@ -163,6 +170,7 @@ class Config {
   std::string m_display;
   std::string m_scaling;
   std::string m_config_text;
+  mutable std::vector<std::string> m_problems;
 };
 
 /// atoi without its undefined overflow: out-of-range values saturate.

@@ -22,6 +22,7 @@
 #include "core/Config.h"
 #include "core/EventRouting.h"
 #include "core/LogManager.h"
+#include "core/StopSignals.h"
 #include "display/DisplayManager.h"
 #include "display/StatsOverlay.h"
 #include "events/EventJoystick.h"
@@ -155,6 +156,10 @@ int GameManager::startUp() {
   log.writeLog("** Game engine started **");
   log.writeLog("%s", stars.c_str());
   config.writeSettings();
+  // Read before the log opened: said now, once.
+  for (const std::string& problem : config.getProblems()) {
+    log.writeLog("%s", problem.c_str());
+  }
 
   char directory[256];
   log.writeLog(LOG_NOTICE, "Working directory:");
@@ -168,6 +173,10 @@ int GameManager::startUp() {
   m_cant_keep_up = 0;
   m_total_steps = 0;
   log.writeLog(LOG_MANAGERS, "GameManager::startUp(): frame time is %d milliseconds", m_frame_time);
+  // Before the display: a terminal takes them over while it is open.
+  if (config.getSignals()) {
+    StopSignals::install();
+  }
 
   if (startManagers() != 0) {
     return -1;
@@ -244,6 +253,7 @@ void GameManager::shutDown() {
       log.writeLog(LOG_NOTICE, "%s", service.stopped);
     }
   }
+  StopSignals::uninstall();
   log.writeLog("%s", std::string(52, '*').c_str());
   log.writeLog("** Game engine stopped **");
   if (log.isStarted()) {

@@ -332,6 +332,12 @@ void Terminal::close() {
   }
   m_open = false;
   giveBack();
+  for (const std::string& line : m_afterwards) {
+    const std::string text = line + "\n";
+    ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+    static_cast<void>(ignored);
+  }
+  m_afterwards.clear();
   for (std::size_t i = 0; i < std::size(HANDLED); i++) {
     sigaction(HANDLED[i], &g_previous[i], nullptr);
   }
@@ -390,6 +396,8 @@ void Terminal::readSize() {
 }
 
 int Terminal::write(const std::string& bytes) { return writeAll(bytes.data(), bytes.size()) ? 0 : -1; }
+
+void Terminal::tellAfterwards(const std::string& line) { m_afterwards.push_back(line); }
 
 std::string Terminal::read() {
   std::string bytes = std::move(m_early);

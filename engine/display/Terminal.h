@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ob {
 
@@ -61,6 +62,9 @@ class Terminal {
   int write(const std::string& bytes);
   /// The bytes that have arrived, without waiting; empty when none has.
   std::string read();
+  /// A line for the player on the standard error stream once the terminal
+  /// is given back (while the game draws, the stream is quiet).
+  void tellAfterwards(const std::string& line);
 
  private:
   void readSize();
@@ -76,6 +80,7 @@ class Terminal {
   bool m_keyboard_protocol;
   // What came while the keyboard was asked about, for the first read.
   std::string m_early;
+  std::vector<std::string> m_afterwards;
 };
 
 }  // namespace ob

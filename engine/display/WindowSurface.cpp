@@ -101,6 +101,7 @@ int WindowSurface::createWindow(GridSize& grid, const Config& config) {
   if (!probe.reachable()) {
     log.writeLog("DisplayManager::startUp(): Unable to allocate window!");
     log.writeLog("DisplayManager::startUp(): Error! No X display: %s", probe.reason().c_str());
+    log.writeLog("DisplayManager::startUp(): To play in this terminal instead: ORBANE_DISPLAY=terminal.");
     return -1;
   }
   const sf::Vector2u desktop = sf::VideoMode::getDesktopMode().size;

@@ -25,6 +25,7 @@
 #include "core/EventRouting.h"
 #include "core/GameManager.h"
 #include "core/LogManager.h"
+#include "core/StopSignals.h"
 #include "display/DisplayManager.h"
 #include "display/Terminal.h"
 #include "events/EventMouse.h"
@@ -176,7 +177,12 @@ Key toKey(SfKey code) {
   return NO_KEY;
 }
 
+// SFML names a key by asking the X server: only where there is a window. A
+// game in a terminal may have no X display at all.
 std::string describe(SfKey key) {
+  if (DisplayManager::getInstance().getRenderWindow() == nullptr) {
+    return "key " + std::to_string(static_cast<int>(key));
+  }
   return sf::Keyboard::getDescription(sf::Keyboard::delocalize(key)).toAnsiString();
 }
 
@@ -312,8 +318,8 @@ int InputManager::openRecordings() {
     }
     log.writeLog(LOG_NOTICE, "InputManager::startUp(): replaying '%s'.", replay.c_str());
     if (!m_session.hasEnd()) {
-      log.writeLog("InputManager::startUp(): '%s' has no end: after its last event the game runs on "
-                   "until it ends by itself.",
+      log.writeLog("InputManager::startUp(): '%s' has no end line (it was cut short): the replay stops after "
+                   "its last event.",
                    replay.c_str());
     }
   }
@@ -365,7 +371,7 @@ void InputManager::checkRecording(int result, const char* operation) {
                               m_session.getRecordFile() + "', " + m_session.getError() +
                               ". Recording stopped; the run will end as a failure.";
   LogManager::getInstance().writeLog("%s", message.c_str());
-  std::fprintf(stderr, "%s\n", message.c_str());
+  tellPlayer(message);
   GameManager::getInstance().setExitStatus(1);
 }
 
@@ -469,6 +475,25 @@ void InputManager::replayStep() {
   // The recorded run's last step: this one is played whole, as it was.
   if (m_session.endsWith(step)) {
     GameManager::getInstance().setGameOver(true);
+  } else if (m_session.cutShortAfter(step)) {
+    // Nothing was recorded after this: going on would be a run without input.
+    const std::string message = "InputManager::replayStep(): The recording '" + m_session.getReplayFile() +
+                                "' ends at step " + std::to_string(step) +
+                                " without its end line: the replay stops there.";
+    LogManager::getInstance().writeLog("%s", message.c_str());
+    tellPlayer(message);
+    GameManager::getInstance().setExitStatus(REPLAY_CUT_SHORT);
+    GameManager::getInstance().setGameOver(true);
+  }
+}
+
+// What the player must hear of: on the standard error stream, at once, or
+// in a terminal display once the terminal is given back.
+void InputManager::tellPlayer(const std::string& message) {
+  if (Terminal* const p_terminal = DisplayManager::getInstance().getTerminal()) {
+    p_terminal->tellAfterwards(message);
+  } else {
+    std::fprintf(stderr, "%s\n", message.c_str());
   }
 }
 
@@ -501,9 +526,11 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
   }
 
   const Key key = toKey(code);
-  if (key == NO_KEY) {
-    log.writeLog(LOG_NOTICE, "InputManager::toEventKeyboard(): Warning key '%s' not handled.",
-                 describe(code).c_str());
+  // A character with no key of its own ('ë' typed) comes whole as text: its
+  // key is no news at the usual levels.
+  if (key == NO_KEY && log.getLogLevel() >= (code == SfKey::Unknown ? LOG_IO : LOG_NOTICE)) {
+    log.writeLog(code == SfKey::Unknown ? LOG_IO : LOG_NOTICE,
+                 "InputManager::toEventKeyboard(): Warning key '%s' not handled.", describe(code).c_str());
   }
   if (log.getLogLevel() >= LOG_IO) {
     log.writeLog(LOG_IO, "InputManager::toEventKeyboard(): Keyboard event '%s' (%s)",
@@ -515,8 +542,8 @@ EventKeyboard InputManager::toEventKeyboard(const sf::Event& event) const {
 
 void InputManager::getInput() {
   Terminal* const p_terminal = DisplayManager::getInstance().getTerminal();
-  // Ctrl+C, SIGTERM or SIGHUP in a terminal: as closing the window.
-  if (p_terminal != nullptr && p_terminal->takeStopRequest()) {
+  // Ctrl+C, SIGTERM or SIGHUP: as closing the window.
+  if ((p_terminal != nullptr && p_terminal->takeStopRequest()) || StopSignals::takeRequest()) {
     closeWindow();
     return;
   }
@@ -557,7 +584,7 @@ void InputManager::idle() {
   if (p_terminal == nullptr) {
     return;
   }
-  if (p_terminal->takeStopRequest()) {
+  if (p_terminal->takeStopRequest() || StopSignals::takeRequest()) {
     closeWindow();
     return;
   }

@@ -22,6 +22,10 @@ namespace ob {
 
 class Terminal;
 
+/// The exit status of a run whose replay stopped early: its recording has
+/// no end line (the recorded game was killed or crashed, or its disk full).
+inline constexpr int REPLAY_CUT_SHORT = 3;
+
 /// Turns the window's keyboard, mouse, typed text and joysticks into events
 /// for the objects interested in "ob-keyboard", "ob-mouse", "ob-text" and
 /// "ob-joystick", and reports held keys and buttons once per step. What is
@@ -68,6 +72,7 @@ class InputManager : public Manager {
  private:
   InputManager();
 
+  void tellPlayer(const std::string& message);
   void handleKey(const sf::Event& event);
   void handleText(char32_t code_point);
   void handleMouse(const sf::Event& event);

@@ -84,4 +84,8 @@ bool RecordSession::endsWith(long step) const { return m_replaying && m_run.hasE
 
 bool RecordSession::hasEnd() const { return m_run.hasEnd(); }
 
+bool RecordSession::cutShortAfter(long step) const {
+  return m_replaying && !m_run.hasEnd() && (m_run.events.empty() || step >= m_run.events.back().step);
+}
+
 }  // namespace ob

@@ -68,6 +68,9 @@ class RecordSession {
   [[nodiscard]] bool endsWith(long step) const;
   /// Whether the replayed run says where it ended.
   [[nodiscard]] bool hasEnd() const;
+  /// Whether the replayed run, cut short without its end line, has nothing
+  /// left after this step.
+  [[nodiscard]] bool cutShortAfter(long step) const;
 
  private:
   int stopRecording(int result);

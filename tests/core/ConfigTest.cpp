@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Config.h"
+#include "core/GameManager.h"
 #include "display/Color.h"
 #include "core/LogManager.h"
 #include "support/Engine.h"
@@ -223,7 +224,6 @@ TEST(ConfigTest, SettingsPrintOut_ListsTheSettingsInOrder) {
   EXPECT_NE(messages.find(expected), std::string::npos) << messages;
 }
 
-}  // namespace
 
 TEST(ConfigTest, LogLevel_FromTheFileUnlessTheEnvironmentSaysOtherwise) {
   unsetenv("ORBANE_LOG_LEVEL");
@@ -274,3 +274,71 @@ TEST(ConfigTest, Display_WindowOrTerminalTheEnvironmentWinsAndOthersAreRefused) 
   EXPECT_TRUE(obtest::logHasLine("loadConfig(): Unsupported display 'screen': window or terminal."));
   obtest::stopEngine();
 }
+
+// Mistakes in a configuration file are told, line by line; what the file
+// gives stays as it always was.
+struct ProblemCase {
+  const char* name;
+  std::string file;
+  std::vector<std::string> problems;
+};
+
+class ConfigProblemTest : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P(ConfigProblemTest, EachMistakeWarnedOfByItsLine) {
+  const std::string path = obtest::tempPath("ob-config.txt");
+  obtest::writeFile(path, GetParam().file);
+  setenv("ORBANE_CONFIG", path.c_str(), 1);
+  ob::Config::getInstance().loadConfig();
+  EXPECT_EQ(ob::Config::getInstance().getProblems(), GetParam().problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConfigProblemTest,
+    ::testing::Values(
+        ProblemCase{"Correct", "# a comment\nwindow_title:Delve,\nframe_time:50\n", {}},
+        ProblemCase{"MissingCommas",
+                    "window_title:Delve\nframe_time:50\nwindow_vertical_chars:30\n",
+                    {"Config::readConfig(): Warning! Line 1: 'window_title:Delve' has no comma at its end, so line "
+                     "2's key 'frame_time' is read as part of its value.",
+                     "Config::readConfig(): Warning! Line 2: 'frame_time:50' has no comma at its end, so line 3's "
+                     "key 'window_vertical_chars' is read as part of its value."}},
+        ProblemCase{"MisspeltKey",
+                    "# the frame\n\nframe_tme:50,\n",
+                    {"Config::readConfig(): Warning! Line 3: unknown key 'frame_tme' (the nearest known key is "
+                     "'frame_time'): ignored."}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ConfigTest, MissingCommas_TheParseStaysAsItWas) {
+  const std::string path = obtest::tempPath("ob-config.txt");
+  obtest::writeFile(path, "window_title:Delve\nframe_time:50\nwindow_vertical_chars:30\n");
+  setenv("ORBANE_CONFIG", path.c_str(), 1);
+  ob::Config::getInstance().loadConfig();
+  EXPECT_EQ(ob::Config::getInstance().getWindowTitle(), "Delveframe_time");
+  EXPECT_EQ(ob::Config::getInstance().getWindowVerticalChars(), 24);
+}
+
+// Read before the log opens, told once it has.
+TEST(ConfigTest, Problems_WrittenToTheLogAtStartUp) {
+  const std::string path = obtest::tempPath("named.txt");
+  obtest::writeFile(path, "headless:true,frame_tme:50");
+  setenv("ORBANE_CONFIG", path.c_str(), 1);
+  const std::string log = obtest::tempPath("problems.log");
+  setenv("ORBANE_LOG", log.c_str(), 1);
+  ASSERT_EQ(ob::GameManager::getInstance().startUp(), 0);
+  ob::GameManager::getInstance().shutDown();
+  EXPECT_NE(obtest::readFile(log).find("Config::readConfig(): Warning! Line 1: unknown key 'frame_tme' (the nearest "
+                                       "known key is 'frame_time'): ignored."),
+            std::string::npos);
+}
+
+TEST(ConfigTest, NamedFileMissing_SaidOnce) {
+  setenv("ORBANE_CONFIG", obtest::tempPath("absent.txt").c_str(), 1);
+  ob::Config::getInstance().loadConfig();
+  EXPECT_EQ(ob::Config::getInstance().getProblems(),
+            std::vector<std::string>{"Config::readConfig(): Warning! The configuration file '" +
+                                     obtest::tempPath("absent.txt") +
+                                     "' (ORBANE_CONFIG) cannot be opened: the defaults are used."});
+}
+
+}  // namespace

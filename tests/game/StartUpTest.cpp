@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "DisplayManager::startUp(): Unable to allocate window!"},
         FailedStart{"NoDisplay_SaysWhy", false, "", "",
                     "DisplayManager::startUp(): Error! No X display: DISPLAY is not set."},
+        FailedStart{"NoDisplay_SuggestsTheTerminal", false, "", "",
+                    "DisplayManager::startUp(): To play in this terminal instead: ORBANE_DISPLAY=terminal."},
         FailedStart{"ZeroSizedWindow", true, "window_vertical_pixels:-1", "",
                     "DisplayManager::startUp(): Error! The window's size must be positive: 1024 x -1 pixels, "
                     "80 x 24 cells."},

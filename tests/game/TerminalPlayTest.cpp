@@ -37,10 +37,12 @@ std::string quoted(const std::string& text) { return obtest::shellQuoted(text); 
 // terminal's settings before and after, and the game's exit status.
 class GamePane {
  public:
-  GamePane() : m_dir(obtest::tempPath("terminal")), m_socket("orbane-" + std::to_string(getpid())) {
+  // `environment`: more variables for the game, "NAME=value ...".
+  explicit GamePane(const std::string& environment = "")
+      : m_dir(obtest::tempPath("terminal")), m_socket("orbane-" + std::to_string(getpid())) {
     std::filesystem::create_directories(m_dir);
     const std::string game = "cd " + quoted(ORBANE_GAME_DIR) + " && echo $$ > " + quoted(m_dir + "/pid") +
-                             " && exec env -u DISPLAY ORBANE_DISPLAY=terminal ORBANE_LOG=" +
+                             " && exec env -u DISPLAY " + environment + " ORBANE_DISPLAY=terminal ORBANE_LOG=" +
                              quoted(m_dir + "/orbane.log") + " ./fishing";
     // The shell outlives Ctrl+C (its trap is its own, the game's signals are
     // the default ones) to note how the game left the terminal.
@@ -135,6 +137,21 @@ TEST(TerminalPlayTest, TitleGameTitleQuit_ExitsCleanAndRestoresTheTerminal) {
   pane.expectRestored();
   // The game ended by itself, and nothing of it stays on the main screen.
   EXPECT_EQ(pane.screen().find("Points"), std::string::npos);
+}
+
+// Nothing of the terminal display reaches for an X display, whatever the
+// log asks to be told: a round played with no X display at the highest level.
+TEST(TerminalPlayTest, HighestLogLevel_NoXDisplay_PlaysARound) {
+  GamePane pane("ORBANE_LOG_LEVEL=30");
+  ASSERT_TRUE(pane.waitForText("F I S H I N G")) << pane.screen() << pane.log();
+  pane.sendKeys("Space");
+  ASSERT_TRUE(pane.waitForText("Points 0")) << pane.screen() << pane.log();
+  pane.sendKeys("q");
+  ASSERT_TRUE(pane.waitForText("F I S H I N G")) << pane.screen();
+  pane.sendKeys("q");
+  ASSERT_TRUE(pane.waitForEnd()) << pane.screen();
+  EXPECT_EQ(pane.status(), "0\n");
+  pane.expectRestored();
 }
 
 // The mouse moves the hook: the hook's row follows a reported move.

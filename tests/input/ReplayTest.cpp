@@ -259,13 +259,19 @@ TEST_F(ReplayTest, GameQuitsBeforeTheRecordingEnds_RunStopsThere) {
   EXPECT_EQ(linesStarting(recorded(), {"end"}), std::vector<std::string>{"end 6"});
 }
 
-TEST_F(ReplayTest, RecordingCutShort_RunsOnUntilTheGameEnds) {
+// A recording without its end line (its game killed or crashed) replays to
+// its last event and stops there, saying so, with a status of its own: a run
+// without input after it would never end.
+TEST_F(ReplayTest, RecordingCutShort_StopsAfterItsLastEventAndSaysSo) {
   ASSERT_EQ(start(header() + EVENTS), 0);
   EXPECT_TRUE(obtest::logHasLine("InputManager::startUp(): '" + replay +
-                                 "' has no end: after its last event the game runs on until it ends by itself."));
-  run(40);
+                                 "' has no end line (it was cut short): the replay stops after its last event."));
+  run();
   EXPECT_EQ(delivered.size(), 5u);
-  EXPECT_EQ(steps, 41);
+  EXPECT_EQ(steps, 9);
+  EXPECT_TRUE(obtest::logHasLine("InputManager::replayStep(): The recording '" + replay +
+                                 "' ends at step 8 without its end line: the replay stops there."));
+  EXPECT_EQ(ob::GameManager::getInstance().getExitStatus(), ob::REPLAY_CUT_SHORT);
 }
 
 TEST_F(ReplayTest, StatsKey_ShowsAndHidesTheOverlay) {
