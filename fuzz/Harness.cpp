@@ -37,6 +37,7 @@ Target targetNamed(const std::string& name) {
       {"view_object_record", fuzzViewObjectRecord},
       {"network_receive", fuzzNetworkReceive},
       {"recording", fuzzRecording},
+      {"terminal_input", fuzzTerminalInput},
   };
   for (const auto& [target_name, target] : TARGETS) {
     if (name == target_name) {

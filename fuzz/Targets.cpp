@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/Config.h"
+#include "core/Utf8.h"
 #include "display/Sprite.h"
 #include "display/ViewObject.h"
 #include "events/EventJoystick.h"
@@ -19,6 +22,7 @@
 #include "events/EventView.h"
 #include "input/Key.h"
 #include "input/Recording.h"
+#include "input/TerminalInput.h"
 #include "network/NetworkManager.h"
 #include "resources/ResourceManager.h"
 #include "world/Object.h"
@@ -240,6 +244,62 @@ int fuzzRecording(const std::uint8_t* p_data, std::size_t size) {
     std::abort();
   }
   std::remove(path.c_str());
+  return 0;
+}
+
+// The first byte: bit 0 the keyboard protocol, the rest how many bytes go
+// in each piece (1 to 64). Each piece comes 1 to 256 ms after the last, as
+// the byte after it says.
+int fuzzTerminalInput(const std::uint8_t* p_data, std::size_t size) {
+  if (size == 0) {
+    return 0;
+  }
+  ob::TerminalInput input;
+  input.setKeyboardProtocol((p_data[0] & 1) != 0);
+  const std::size_t piece = 1 + (p_data[0] >> 1) % 64;
+  const bool protocol = (p_data[0] & 1) != 0;
+  std::vector<ob::Key> down;
+  const auto check = [&down, protocol](const std::vector<ob::TerminalEvent>& events) {
+    for (const ob::TerminalEvent& event : events) {
+      const bool held = std::find(down.begin(), down.end(), event.key) != down.end();
+      switch (event.kind) {
+        case ob::TerminalEvent::TEXT:
+          if (!ob::isScalarValue(event.text) || event.text < 0x20 || event.text == 0x7f) {
+            std::abort();
+          }
+          break;
+        case ob::TerminalEvent::KEY_DOWN:
+        case ob::TerminalEvent::KEY_HOLD:
+          // Down twice without an up between: outside the protocol, never.
+          if (held && !(event.kind == ob::TerminalEvent::KEY_DOWN && protocol)) {
+            std::abort();
+          }
+          if (!held) {
+            down.push_back(event.key);
+          }
+          break;
+        case ob::TerminalEvent::KEY_UP:
+          if (!held && !protocol) {
+            std::abort();
+          }
+          std::erase(down, event.key);
+          break;
+        default:
+          break;
+      }
+    }
+  };
+  std::int64_t now = 0;
+  for (std::size_t at = 1; at < size; at += piece + 1) {
+    const std::size_t count = std::min(piece, size - at);
+    check(input.feed(std::string_view(reinterpret_cast<const char*>(p_data + at), count), now));
+    now += 1 + (at + count < size ? p_data[at + count] : 0);
+  }
+  check(input.releasesDue(now + 1000));
+  check(input.releaseAll());
+  if (!down.empty() && !protocol) {
+    std::abort();
+  }
   return 0;
 }
 

@@ -32,6 +32,12 @@ int fuzzNetworkReceive(const std::uint8_t* p_data, std::size_t size);
 // checked against what a replay may deliver.
 int fuzzRecording(const std::uint8_t* p_data, std::size_t size);
 
+// Bytes from a terminal through its decoder, in pieces at times the input
+// chooses; what comes out is checked: text only Unicode characters, no key
+// released that was not down or pressed again while down, nothing held
+// after releasing all.
+int fuzzTerminalInput(const std::uint8_t* p_data, std::size_t size);
+
 // The targets by name, as `make fuzz` and the corpora name them.
 Target targetNamed(const std::string& name);
 

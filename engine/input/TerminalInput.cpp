@@ -213,7 +213,17 @@ std::size_t TerminalInput::decodeOne(std::string_view bytes, std::int64_t now_ms
 
 std::size_t TerminalInput::decodeEscape(std::string_view bytes, std::int64_t now_ms,
                                         std::vector<TerminalEvent>& events) {
-  // Escape alone: sequences arrive whole, so nothing after it is the key.
+  // Escape alone, or the start of a sequence whose rest is on its way: it
+  // waits ESCAPE_WAIT_MS for more, and is the key after that.
+  if (bytes.size() == 1) {
+    if (m_escape_since < 0) {
+      m_escape_since = now_ms;
+    }
+    if (now_ms - m_escape_since < ESCAPE_WAIT_MS) {
+      return 0;
+    }
+  }
+  m_escape_since = -1;
   if (bytes.size() == 1 || bytes[1] == ESC) {
     keyFromTerminal(plainKey(KEY_ESCAPE), now_ms, events);
     return 1;
@@ -345,7 +355,9 @@ void TerminalInput::decodeKitty(char final, std::string_view body, std::vector<T
   // The text the key types: as the terminal tells it, else the shifted key.
   press.text = 0;
   if (fields.size() > 2 && field(2, 0) > 0) {
-    press.text = static_cast<char32_t>(field(2, 0));
+    // Only a character is text: no controls, surrogates or numbers past Unicode.
+    const auto told = static_cast<char32_t>(field(2, 0));
+    press.text = isScalarValue(told) && told >= 0x20 && told != 0x7f ? told : 0;
   } else if (final == 'u' && code >= 0x20 && code < 0x7f) {
     const int shifted = field(0, 1);
     press.text = static_cast<char32_t>(press.shift && shifted > 0 ? shifted

@@ -67,6 +67,10 @@ struct TerminalEvent {
 /// before), and a release when they stop; its first repeat is never a
 /// second press.
 ///
+/// A sequence cut short waits for its rest, however it is cut; an Escape
+/// with nothing after it waits ESCAPE_WAIT_MS, then is the key. Only
+/// well-formed UTF-8 is text: a bad sequence is dropped.
+///
 /// Replies to the terminal's queries (the keyboard protocol's, the device
 /// attributes) are taken for what they are, however late, never as keys.
 class TerminalInput {
@@ -76,6 +80,9 @@ class TerminalInput {
   static constexpr std::int64_t FIRST_REPEAT_MIN_MS = 200;
   /// How long a repeating key stays down after its last repeat.
   static constexpr std::int64_t REPEAT_GAP_MS = 120;
+  /// How long an Escape at the end of what came waits for the rest of a
+  /// sequence (over a slow link it may come apart) before it is the key.
+  static constexpr std::int64_t ESCAPE_WAIT_MS = 50;
 
   /// The events the bytes make in a step at `now_ms`. A sequence cut short
   /// at the end waits for the rest in the next call.
@@ -117,6 +124,8 @@ class TerminalInput {
   std::string m_pending;
   std::vector<Tracked> m_keys;
   bool m_protocol = false;
+  // When a lone Escape began waiting; -1 when none waits.
+  std::int64_t m_escape_since = -1;
 };
 
 }  // namespace ob

@@ -72,7 +72,7 @@ TEST(TerminalInputTest, Bytes_BecomeTheEventsAWindowWouldGive) {
       {"backspace", "\x7f", {down(ob::KEY_BACKSPACE)}},
       {"tab", "\t", {down(ob::KEY_TAB)}},
       {"ctrl letter", "\x01", {down(ob::KEY_A, false, true)}},
-      {"escape alone", "\x1b", {down(ob::KEY_ESCAPE)}},
+      {"escape twice", "\x1b\x1b", {down(ob::KEY_ESCAPE)}},
       {"alt letter", "\x1bx", {down(ob::KEY_X, false, false, true)}},
       {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D",
        {down(ob::KEY_UP_ARROW), down(ob::KEY_DOWN_ARROW), down(ob::KEY_RIGHT_ARROW), down(ob::KEY_LEFT_ARROW)}},
@@ -129,6 +129,18 @@ TEST(TerminalInputTest, MalformedUtf8_DroppedNeverPassedOnAsText) {
     const std::vector<TerminalEvent> events = input.feed(c.bytes, 0);
     EXPECT_EQ(events, c.events) << c.name << ": " << describe(events);
   }
+}
+
+// An Escape with nothing after it may be a sequence cut in two: it waits a
+// moment for the rest, then is the key.
+TEST(TerminalInputTest, EscapeAlone_WaitsForTheRestThenIsTheKey) {
+  TerminalInput input;
+  EXPECT_TRUE(input.feed("\x1b", 0).empty());
+  EXPECT_EQ(input.feed("[A", 10), std::vector<TerminalEvent>{down(ob::KEY_UP_ARROW)});
+  TerminalInput alone;
+  EXPECT_TRUE(alone.feed("\x1b", 0).empty());
+  EXPECT_TRUE(alone.feed("", TerminalInput::ESCAPE_WAIT_MS - 1).empty());
+  EXPECT_EQ(alone.feed("", TerminalInput::ESCAPE_WAIT_MS), std::vector<TerminalEvent>{down(ob::KEY_ESCAPE)});
 }
 
 TEST(TerminalInputTest, Garbage_IsDroppedAndWhatFollowsStillRead) {
