@@ -1,10 +1,13 @@
 #include "input/RecordingWriter.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -84,9 +87,22 @@ void RecordingWriter::close() {
 }
 
 int RecordingWriter::create(const std::string& filename) {
-  m_fd = ::open(filename.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A file grown past the size limit is a write that fails, told and cut to
+  // whole lines like any other, not a signal that kills the game mid-line.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Emptied only once it is ours: a game recording into it keeps it whole.
+  m_fd = ::open(filename.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (m_fd < 0) {
     m_error = std::string("cannot write it: ") + std::strerror(errno);
+    return -1;
+  }
+  struct stat file {};
+  if (flock(m_fd, LOCK_EX | LOCK_NB) != 0 ||
+      (fstat(m_fd, &file) == 0 && S_ISREG(file.st_mode) && ftruncate(m_fd, 0) != 0)) {
+    m_error = errno == EWOULDBLOCK ? "cannot write it: another running game is recording into it"
+                                   : std::string("cannot write it: ") + std::strerror(errno);
+    ::close(m_fd);
+    m_fd = -1;
     return -1;
   }
   m_pending.clear();

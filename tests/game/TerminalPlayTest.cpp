@@ -154,6 +154,19 @@ TEST(TerminalPlayTest, HighestLogLevel_NoXDisplay_PlaysARound) {
   pane.expectRestored();
 }
 
+// A recording that cannot be written, in a terminal display: the player is
+// told once the terminal is theirs again (while the game draws, the
+// standard error stream is quiet), and the run ends as a failure.
+TEST(TerminalPlayTest, RecordingFails_ToldAfterTheTerminalIsGivenBack) {
+  GamePane pane("ORBANE_RECORD=/dev/full");
+  ASSERT_TRUE(pane.waitForText("F I S H I N G")) << pane.screen() << pane.log();
+  pane.sendKeys("q");
+  ASSERT_TRUE(pane.waitForEnd()) << pane.screen();
+  EXPECT_EQ(pane.status(), "1\n");
+  EXPECT_TRUE(pane.waitForText("Record file '/dev/full', cannot write it")) << pane.screen();
+  pane.expectRestored();
+}
+
 // The mouse moves the hook: the hook's row follows a reported move.
 TEST(TerminalPlayTest, MouseMove_MovesTheHook) {
   GamePane pane;

@@ -21,6 +21,7 @@
 #include "input/InputManager.h"
 #include "input/Key.h"
 #include "input/Recording.h"
+#include "input/RecordingWriter.h"
 #include "support/Engine.h"
 #include "support/Probe.h"
 
@@ -368,6 +369,53 @@ TEST(RecordTest, UnwritableFile_StartUpFails) {
   EXPECT_TRUE(obtest::logHasLine(
       "InputManager::startUp(): Error! Record file '/no/such/folder/run.txt', cannot write it: No such file or "
       "directory."));
+}
+
+// A file another running game records into is refused, not shared: two
+// games writing one file would leave neither's run.
+TEST(RecordTest, FileAnotherGameRecordsInto_Refused) {
+  const std::string path = obtest::tempPath("shared.txt");
+  ob::RecordingWriter first;
+  ASSERT_EQ(first.create(path), 0);
+  ob::RecordingWriter second;
+  EXPECT_EQ(second.create(path), -1);
+  EXPECT_EQ(second.getError(), "cannot write it: another running game is recording into it");
+  first.close();
+  EXPECT_EQ(second.create(path), 0) << "free again once the first is done";
+}
+
+// Past the file-size limit, with nothing set up by the game: the run is not
+// killed by the signal, but told, cut to whole lines and ended as a failure.
+class FileSizeLimitTest : public ReplayTest {
+ protected:
+  // In a child of its own: the default action for SIGXFSZ, a limit the
+  // recording passes, and the run's exit status as the child's (ended
+  // without the exit handlers, which would take the test's folder along).
+  [[noreturn]] void runPastTheLimit() {
+    std::signal(SIGXFSZ, SIG_DFL);
+    std::string events;
+    for (int step = 0; step < 3000; step++) {
+      events += "event " + std::to_string(step) + " mouse move -1 1.5 2.5\n";
+    }
+    if (start(header() + events + "end 3001\n") != 0) {
+      std::_Exit(2);
+    }
+    rlimit limit{};
+    limit.rlim_cur = 16 * 1024;
+    limit.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    run();
+    std::_Exit(ob::GameManager::getInstance().getExitStatus());
+  }
+};
+
+TEST_F(FileSizeLimitTest, ToldNotKilled) {
+  const std::string written = obtest::tempPath("record.txt");  // where start() records
+  EXPECT_EXIT(runPastTheLimit(), ::testing::ExitedWithCode(1),
+              "File too large. Recording stopped; the run will end as a failure.");
+  const std::string text = obtest::readFile(written);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
 }
 
 }  // namespace
