@@ -260,6 +260,13 @@ int Terminal::open() {
   const char* p_color_term = std::getenv("COLORTERM");
   m_true_color = p_color_term != nullptr &&
                  (std::strcmp(p_color_term, "truecolor") == 0 || std::strcmp(p_color_term, "24bit") == 0);
+  // Found raw: a game killed with -9 left it so. Said once it is given back.
+  if ((g_held.found.c_lflag & ECHO) == 0 || (g_held.found.c_lflag & ICANON) == 0) {
+    log.writeLog("Terminal::open(): Warning! The terminal was left raw by a program that ended without giving it "
+                 "back.");
+    tellAfterwards("The terminal was found raw (a program killed while it had the terminal?). To get it back, "
+                   "type: reset");
+  }
   m_utf8 = localeIsUtf8();
   const char* p_term = std::getenv("TERM");
   m_palette = p_term != nullptr && std::strstr(p_term, "256col") != nullptr;

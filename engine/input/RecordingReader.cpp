@@ -1,9 +1,5 @@
 #include "input/RecordingReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
@@ -14,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/RegularFile.h"
 #include "events/EventJoystick.h"
 #include "events/EventKeyboard.h"
 #include "input/Key.h"
@@ -28,7 +25,7 @@ constexpr long MAX_STEP = 1L << 40;
 // Far beyond what a run writes (a line is some 40 characters, a step at most
 // a few lines), and small enough to hold in memory whole.
 constexpr std::size_t MAX_LINE = 4096;
-constexpr off_t MAX_FILE = 64L << 20;
+constexpr std::size_t MAX_FILE = std::size_t{64} << 20;
 // How much of a refused line a message quotes.
 constexpr std::size_t QUOTED = 60;
 
@@ -50,64 +47,6 @@ std::string quote(const std::string& text) {
     quoted += "...";
   }
   return quoted;
-}
-
-// What a path names when it is not a regular file.
-const char* fileKind(mode_t mode) {
-  if (S_ISDIR(mode)) {
-    return "a directory";
-  }
-  if (S_ISFIFO(mode)) {
-    return "a FIFO";
-  }
-  if (S_ISCHR(mode)) {
-    return "a character device";
-  }
-  if (S_ISBLK(mode)) {
-    return "a block device";
-  }
-  if (S_ISSOCK(mode)) {
-    return "a socket";
-  }
-  return "not a regular file";
-}
-
-// The whole file, read only if it is a regular file of a recording's size;
-// otherwise the reason. Opened without blocking: a FIFO with no writer would
-// hold start-up forever.
-std::string readRegularFile(const std::string& filename, std::string& text) {
-  const int fd = ::open(filename.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    return std::string("cannot open it: ") + std::strerror(errno);
-  }
-  std::string reason;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    reason = std::string("cannot open it: ") + std::strerror(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    reason = std::string("it is not a regular file: it is ") + fileKind(info.st_mode);
-  } else if (info.st_size > MAX_FILE) {
-    reason = "it is larger than " + std::to_string(MAX_FILE >> 20) + " MiB";
-  }
-  char buffer[65536];
-  while (reason.empty()) {
-    const ssize_t got = ::read(fd, buffer, sizeof(buffer));
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      reason = std::string("cannot read it: ") + std::strerror(errno);
-    } else if (got == 0) {
-      break;
-    } else if (text.size() + static_cast<std::size_t>(got) > static_cast<std::size_t>(MAX_FILE)) {
-      // It grew while being read.
-      reason = "it is larger than " + std::to_string(MAX_FILE >> 20) + " MiB";
-    } else {
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
-  ::close(fd);
-  return reason;
 }
 
 // A whole word as a number within the limits, or false.
@@ -396,7 +335,7 @@ std::string Parse::gamepad(const Words& words, RecordedEvent& event) {
 int RecordingReader::read(const std::string& filename, const std::string& game, const Settings& settings,
                           RecordedRun& run) {
   std::string text;
-  if (const std::string reason = readRegularFile(filename, text); !reason.empty()) {
+  if (const std::string reason = readRegularFile(filename, MAX_FILE, text); !reason.empty()) {
     m_error = reason;
     return -1;
   }

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/Config.h"
 #include "core/DataFile.h"
 #include "core/LogManager.h"
+#include "core/RegularFile.h"
 #include "display/Sprite.h"
 
 namespace ob {
@@ -18,6 +20,8 @@ namespace ob {
 namespace {
 
 constexpr auto SPRITE_LOOK_INTERVAL = std::chrono::milliseconds(200);
+// Far beyond any sprite drawn by hand.
+constexpr std::size_t MAX_SPRITE_FILE = std::size_t{16} << 20;
 
 // What the log calls a kind of resource, and the functions that load and
 // get it.
@@ -187,8 +191,16 @@ void ResourceManager::reloadChangedSprites() {
     }
     known.stamp = stamp;
     Sprite& sprite = *known.p_resource;
-    std::ifstream file(known.file);
-    const std::unique_ptr<Sprite> p_fresh(file.is_open() ? readSpriteFile(file) : nullptr);
+    // Only a regular file, read without waiting: a file swapped for a FIFO
+    // must not hold the game until someone writes to it.
+    std::string text;
+    if (const std::string reason = readRegularFile(known.file, MAX_SPRITE_FILE, text); !reason.empty()) {
+      log.writeLog("RM::reloadChangedSprites(): Warning! '%s' cannot be read (%s): sprite '%s' kept as it was.",
+                   known.file.c_str(), reason.c_str(), sprite.getLabel().c_str());
+      continue;
+    }
+    std::istringstream file(text);
+    const std::unique_ptr<Sprite> p_fresh(readSpriteFile(file));
     if (p_fresh == nullptr) {
       log.writeLog("RM::reloadChangedSprites(): Warning! '%s' cannot be read: sprite '%s' kept as it was.",
                    known.file.c_str(), sprite.getLabel().c_str());

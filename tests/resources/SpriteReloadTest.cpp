@@ -1,6 +1,9 @@
 // Sprite files edited while a game runs, with reload_sprites on: the objects
 // showing the sprite are drawn with the new frames a few steps later; a file
 // written with an error leaves the sprite as it was, and the game goes on.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -107,6 +110,30 @@ TEST_F(SpriteReloadTest, BrokenFile_SpriteKeptAndTheErrorLoggedWithItsLine) {
   ob::GameManager::getInstance().run();
   EXPECT_EQ(steps_after, 10);
   EXPECT_TRUE(obtest::logHasLine("RM::loadSimpleSprite(): Error line 5! Unrecognized color 'mauve'."));
+}
+
+// A sprite file swapped for a named pipe nobody writes to: the game does not
+// wait on it, and says why the sprite stays as it was.
+TEST_F(SpriteReloadTest, FileReplacedByAPipe_GameGoesOnAndSaysWhy) {
+  const std::string kept = "RM::reloadChangedSprites(): Warning! '" + file +
+                           "' cannot be read (it is not a regular file: it is a FIFO): sprite 'ship' kept as it was.";
+  bool replaced = false;
+  int steps_after = 0;
+  new Watcher([&](const sf::Image& image, int step) {
+    if (!replaced) {
+      std::remove(file.c_str());
+      EXPECT_EQ(mkfifo(file.c_str(), 0600), 0);
+      replaced = true;
+      return false;
+    }
+    EXPECT_GT(inkOf(image, sf::Color::Red, 5), 0) << "step " << step;
+    if (obtest::logHasLine(kept)) {
+      steps_after++;
+    }
+    return steps_after == 10 || step > 900;
+  });
+  ob::GameManager::getInstance().run();
+  EXPECT_EQ(steps_after, 10);
 }
 
 }  // namespace
