@@ -247,6 +247,18 @@ int fuzzRecording(const std::uint8_t* p_data, std::size_t size) {
   return 0;
 }
 
+namespace {
+
+// What an invariant of the terminal decoder found, then the crash that
+// makes the fuzzer keep the input.
+[[noreturn]] void violated(const char* what, const ob::TerminalEvent& event) {
+  std::fprintf(stderr, "terminal_input: %s (kind %d, key %d, text U+%X)\n", what, static_cast<int>(event.kind),
+               static_cast<int>(event.key), static_cast<unsigned>(event.text));
+  std::abort();
+}
+
+}  // namespace
+
 // The first byte: bit 0 the keyboard protocol, the rest how many bytes go
 // in each piece (1 to 64). Each piece comes 1 to 256 ms after the last, as
 // the byte after it says.
@@ -265,14 +277,15 @@ int fuzzTerminalInput(const std::uint8_t* p_data, std::size_t size) {
       switch (event.kind) {
         case ob::TerminalEvent::TEXT:
           if (!ob::isScalarValue(event.text) || event.text < 0x20 || event.text == 0x7f) {
-            std::abort();
+            violated("text that is no character", event);
           }
           break;
         case ob::TerminalEvent::KEY_DOWN:
         case ob::TerminalEvent::KEY_HOLD:
-          // Down twice without an up between: outside the protocol, never.
-          if (held && !(event.kind == ob::TerminalEvent::KEY_DOWN && protocol)) {
-            std::abort();
+          // Down twice without an up between: never where the decoder keeps
+          // the keys' state itself (under the protocol, the terminal does).
+          if (held && !protocol) {
+            violated("a key down again while down", event);
           }
           if (!held) {
             down.push_back(event.key);
@@ -280,7 +293,7 @@ int fuzzTerminalInput(const std::uint8_t* p_data, std::size_t size) {
           break;
         case ob::TerminalEvent::KEY_UP:
           if (!held && !protocol) {
-            std::abort();
+            violated("a key up that was not down", event);
           }
           std::erase(down, event.key);
           break;
@@ -298,7 +311,7 @@ int fuzzTerminalInput(const std::uint8_t* p_data, std::size_t size) {
   check(input.releasesDue(now + 1000));
   check(input.releaseAll());
   if (!down.empty() && !protocol) {
-    std::abort();
+    violated("a key still down after all were released", ob::TerminalEvent{});
   }
   return 0;
 }

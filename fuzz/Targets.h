@@ -33,9 +33,10 @@ int fuzzNetworkReceive(const std::uint8_t* p_data, std::size_t size);
 int fuzzRecording(const std::uint8_t* p_data, std::size_t size);
 
 // Bytes from a terminal through its decoder, in pieces at times the input
-// chooses; what comes out is checked: text only Unicode characters, no key
-// released that was not down or pressed again while down, nothing held
-// after releasing all.
+// chooses; what comes out is checked: text only Unicode characters and,
+// where the decoder keeps the keys' state itself (not under the kitty
+// protocol), no key released that was not down or pressed again while down,
+// and nothing held after releasing all.
 int fuzzTerminalInput(const std::uint8_t* p_data, std::size_t size);
 
 // The targets by name, as `make fuzz` and the corpora name them.

@@ -67,7 +67,6 @@ int digits(int number) { return number >= 100 ? 3 : number >= 10 ? 2 : 1; }
 
 TerminalWriter::TerminalWriter(int columns, int rows, Rgb background, ColourDepth depth, bool utf8)
     : m_columns(columns),
-      m_rows(rows),
       m_background(background),
       m_depth(depth),
       m_utf8(utf8),

@@ -61,7 +61,6 @@ class TerminalWriter {
   void appendCode(std::string& out, char32_t code) const;
 
   int m_columns;
-  int m_rows;
   Rgb m_background;
   ColourDepth m_depth;
   bool m_utf8;

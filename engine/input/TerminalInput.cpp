@@ -266,7 +266,7 @@ std::size_t TerminalInput::decodeEscape(std::string_view bytes, std::int64_t now
     return end + 1;
   }
   if (m_protocol || final == 'u') {
-    decodeKitty(final, body, events);
+    decodeKitty(final, body, now_ms, events);
     return end + 1;
   }
   const std::vector<int> numbers = parameters(body);
@@ -290,7 +290,8 @@ std::size_t TerminalInput::decodeEscape(std::string_view bytes, std::int64_t now
 // The kitty keyboard protocol: "CSI key[:shifted[:base]] ; modifiers[:event]
 // ; text u", or the legacy final bytes with the same fields. Events: 1 a
 // press, 2 a repeat, 3 a release.
-void TerminalInput::decodeKitty(char final, std::string_view body, std::vector<TerminalEvent>& events) {
+void TerminalInput::decodeKitty(char final, std::string_view body, std::int64_t now_ms,
+                                std::vector<TerminalEvent>& events) {
   std::vector<std::vector<int>> fields;
   std::size_t start = 0;
   while (start <= body.size()) {
@@ -355,16 +356,27 @@ void TerminalInput::decodeKitty(char final, std::string_view body, std::vector<T
   // The text the key types: as the terminal tells it, else the shifted key.
   press.text = 0;
   if (fields.size() > 2 && field(2, 0) > 0) {
-    // Only a character is text: no controls, surrogates or numbers past Unicode.
-    const auto told = static_cast<char32_t>(field(2, 0));
-    press.text = isScalarValue(told) && told >= 0x20 && told != 0x7f ? told : 0;
+    press.text = static_cast<char32_t>(field(2, 0));
   } else if (final == 'u' && code >= 0x20 && code < 0x7f) {
     const int shifted = field(0, 1);
     press.text = static_cast<char32_t>(press.shift && shifted > 0 ? shifted
                                        : press.shift && code >= 'a' && code <= 'z' ? code - 'a' + 'A'
                                                                                     : code);
   }
+  // Only a character is text: no controls, surrogates or numbers past Unicode.
+  if (!isScalarValue(press.text) || press.text < 0x20 || press.text == 0x7f) {
+    press.text = 0;
+  }
   const int event = field(1, 1);
+  if (!m_protocol) {
+    // The same form from a terminal not asked for it (xterm's modifyOtherKeys
+    // sends "CSI 97;5u" for Ctrl+A): a key as the terminal types it, with no
+    // releases told.
+    if (event != 3) {
+      keyFromTerminal(press, now_ms, events);
+    }
+    return;
+  }
   if (event == 3) {
     TerminalEvent release = press;
     release.kind = TerminalEvent::KEY_UP;

@@ -116,7 +116,7 @@ class TerminalInput {
   std::size_t decodeOne(std::string_view bytes, std::int64_t now_ms, std::vector<TerminalEvent>& events);
   std::size_t decodeEscape(std::string_view bytes, std::int64_t now_ms, std::vector<TerminalEvent>& events);
   std::size_t decodeMouse(std::string_view bytes, std::vector<TerminalEvent>& events) const;
-  void decodeKitty(char final, std::string_view body, std::vector<TerminalEvent>& events);
+  void decodeKitty(char final, std::string_view body, std::int64_t now_ms, std::vector<TerminalEvent>& events);
   void keyFromTerminal(TerminalEvent press, std::int64_t now_ms, std::vector<TerminalEvent>& events);
   void settle(std::int64_t now_ms, std::vector<TerminalEvent>& events);
   static void pressed(const TerminalEvent& press, std::vector<TerminalEvent>& events);

@@ -88,6 +88,7 @@ TEST(TerminalInputTest, Bytes_BecomeTheEventsAWindowWouldGive) {
       {"tilde", "~", {down(ob::KEY_TILDE, true), text(U'~')}},
       {"home and end, as other terminals send them", "\x1b[1~\x1b[4~", {down(ob::KEY_HOME), down(ob::KEY_END)}},
       {"replies to the terminal's queries", "\x1b[?1u\x1b[?62;22cz", {down(ob::KEY_Z), text(U'z')}},
+      {"ctrl letter as xterm's modifyOtherKeys sends it", "\x1b[97;5u", {down(ob::KEY_A, false, true)}},
       {"accented text", "\xc3\xa9", {text(U'\u00e9')}},
       {"click", "\x1b[<0;10;5M", {mouse(TerminalEvent::BUTTON_DOWN, 9, 4, ob::BUTTON_LEFT)}},
       {"right release", "\x1b[<2;1;1m", {mouse(TerminalEvent::BUTTON_UP, 0, 0, ob::BUTTON_RIGHT)}},
@@ -276,6 +277,7 @@ TEST(TerminalInputTest, KeyboardProtocol_PressesRepeatsAndReleasesAsTold) {
       {"page down released", "\x1b[6;1:3~", {up(ob::KEY_PAGE_DOWN)}},
       {"left shift", "\x1b[57441;2u", {down(ob::KEY_LEFT_SHIFT, true)}},
       {"the protocol's own reply", "\x1b[?31u", {}},
+      {"text that is no character", "\x1b[35:6515141;2u\x1b[97;1;1u", {down(ob::KEY_3, true), down(ob::KEY_A)}},
   };
   for (const Case& c : cases) {
     TerminalInput input;
