@@ -314,37 +314,19 @@ void TerminalInput::decodeKitty(char final, std::string_view body, std::int64_t 
   const int code = field(0, 0);
   TerminalEvent press;
   if (final == 'u') {
-    switch (code) {
-      case 9:
-        press = plainKey(KEY_TAB);
-        break;
-      case 13:
-        press = plainKey(KEY_ENTER);
-        break;
-      case 27:
-        press = plainKey(KEY_ESCAPE);
-        break;
-      case 127:
-        press = plainKey(KEY_BACKSPACE);
-        break;
-      case 57441:
-        press = plainKey(KEY_LEFT_SHIFT);
-        break;
-      case 57442:
-        press = plainKey(KEY_LEFT_CONTROL);
-        break;
-      case 57447:
-        press = plainKey(KEY_RIGHT_SHIFT);
-        break;
-      case 57448:
-        press = plainKey(KEY_RIGHT_CONTROL);
-        break;
-      default:
-        if (code >= 0x20 && code < 0x7f) {
-          press = charKey(static_cast<char>(code));
-          press.shift = false;
-        }
-        break;
+    // The protocol's codes for keys with no character of their own.
+    constexpr std::pair<int, Key> CODED[] = {
+        {9, KEY_TAB},           {13, KEY_ENTER},        {27, KEY_ESCAPE},        {127, KEY_BACKSPACE},
+        {57441, KEY_LEFT_SHIFT}, {57442, KEY_LEFT_CONTROL}, {57447, KEY_RIGHT_SHIFT}, {57448, KEY_RIGHT_CONTROL},
+    };
+    for (const auto& [number, key] : CODED) {
+      if (number == code) {
+        press = plainKey(key);
+      }
+    }
+    if (press.key == NO_KEY && code >= 0x20 && code < 0x7f) {
+      press = charKey(static_cast<char>(code));
+      press.shift = false;
     }
   } else if (const std::optional<Key> key = final == '~' ? functionKey(code) : finalKey(final)) {
     press = plainKey(*key);

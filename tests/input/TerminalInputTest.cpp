@@ -61,6 +61,16 @@ struct Case {
   std::vector<TerminalEvent> events;
 };
 
+// Each case's bytes through a decoder of its own.
+void expectEvents(const std::vector<Case>& cases, bool protocol = false) {
+  for (const Case& c : cases) {
+    TerminalInput input;
+    input.setKeyboardProtocol(protocol);
+    const std::vector<TerminalEvent> events = input.feed(c.bytes, 0);
+    EXPECT_EQ(events, c.events) << c.name << ": " << describe(events);
+  }
+}
+
 TEST(TerminalInputTest, Bytes_BecomeTheEventsAWindowWouldGive) {
   const std::vector<Case> cases = {
       {"letter", "q", {down(ob::KEY_Q), text(U'q')}},
@@ -98,11 +108,7 @@ TEST(TerminalInputTest, Bytes_BecomeTheEventsAWindowWouldGive) {
       {"sideways wheel", "\x1b[<66;3;4M", {}},
       {"mouse then key", "\x1b[<35;2;2Mz", {mouse(TerminalEvent::MOVE, 1, 1), down(ob::KEY_Z), text(U'z')}},
   };
-  for (const Case& c : cases) {
-    TerminalInput input;
-    const std::vector<TerminalEvent> events = input.feed(c.bytes, 0);
-    EXPECT_EQ(events, c.events) << c.name << ": " << describe(events);
-  }
+  expectEvents(cases);
 }
 
 // Sequences can arrive in pieces: the start waits for the rest.
@@ -125,11 +131,7 @@ TEST(TerminalInputTest, MalformedUtf8_DroppedNeverPassedOnAsText) {
       {"stray continuation", "\x80\xbf\xc3\xabz", {text(U'\u00eb'), down(ob::KEY_Z), text(U'z')}},
       {"lead without its rest", "\xc3z", {down(ob::KEY_Z), text(U'z')}},
   };
-  for (const Case& c : cases) {
-    TerminalInput input;
-    const std::vector<TerminalEvent> events = input.feed(c.bytes, 0);
-    EXPECT_EQ(events, c.events) << c.name << ": " << describe(events);
-  }
+  expectEvents(cases);
 }
 
 // An Escape with nothing after it may be a sequence cut in two: it waits a
@@ -279,12 +281,7 @@ TEST(TerminalInputTest, KeyboardProtocol_PressesRepeatsAndReleasesAsTold) {
       {"the protocol's own reply", "\x1b[?31u", {}},
       {"text that is no character", "\x1b[35:6515141;2u\x1b[97;1;1u", {down(ob::KEY_3, true), down(ob::KEY_A)}},
   };
-  for (const Case& c : cases) {
-    TerminalInput input;
-    input.setKeyboardProtocol(true);
-    const std::vector<TerminalEvent> events = input.feed(c.bytes, 0);
-    EXPECT_EQ(events, c.events) << c.name << ": " << describe(events);
-  }
+  expectEvents(cases, true);
 }
 
 // With releases told, a key held a second is one press and one release,

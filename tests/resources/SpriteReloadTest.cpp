@@ -65,6 +65,28 @@ class SpriteReloadTest : public obtest::WindowTest {
     return obtest::countPixels(image, color, sf::IntRect({0, (row - 1) * 25}, {300, 75}));
   }
 
+  // Changes the file at the first step, then runs until ten steps after the
+  // warning (or 900 steps): how many came after it, the sprite still red.
+  int stepsAfterWarning(const std::function<void()>& change, const std::string& warning) {
+    bool changed = false;
+    int steps_after = 0;
+    new Watcher([&](const sf::Image& image, int step) {
+      if (!changed) {
+        change();
+        changed = true;
+        return false;
+      }
+      // Still red, and the game goes on for some steps after the warning.
+      EXPECT_GT(inkOf(image, sf::Color::Red, 5), 0) << "step " << step;
+      if (obtest::logHasLine(warning)) {
+        steps_after++;
+      }
+      return steps_after == 10 || step > 900;
+    });
+    ob::GameManager::getInstance().run();
+    return steps_after;
+  }
+
   std::string file;
 };
 
@@ -92,23 +114,7 @@ TEST_F(SpriteReloadTest, FileChanged_EveryObjectDrawnWithTheNewFrames) {
 TEST_F(SpriteReloadTest, BrokenFile_SpriteKeptAndTheErrorLoggedWithItsLine) {
   const std::string kept = "RM::reloadChangedSprites(): Warning! '" + file +
                            "' cannot be read: sprite 'ship' kept as it was.";
-  bool rewritten = false;
-  int steps_after = 0;
-  new Watcher([&](const sf::Image& image, int step) {
-    if (!rewritten) {
-      obtest::writeFile(file, BROKEN);
-      rewritten = true;
-      return false;
-    }
-    // Still red, and the game goes on for some steps after the warning.
-    EXPECT_GT(inkOf(image, sf::Color::Red, 5), 0) << "step " << step;
-    if (obtest::logHasLine(kept)) {
-      steps_after++;
-    }
-    return steps_after == 10 || step > 900;
-  });
-  ob::GameManager::getInstance().run();
-  EXPECT_EQ(steps_after, 10);
+  EXPECT_EQ(stepsAfterWarning([this] { obtest::writeFile(file, BROKEN); }, kept), 10);
   EXPECT_TRUE(obtest::logHasLine("RM::loadSimpleSprite(): Error line 5! Unrecognized color 'mauve'."));
 }
 
@@ -117,23 +123,13 @@ TEST_F(SpriteReloadTest, BrokenFile_SpriteKeptAndTheErrorLoggedWithItsLine) {
 TEST_F(SpriteReloadTest, FileReplacedByAPipe_GameGoesOnAndSaysWhy) {
   const std::string kept = "RM::reloadChangedSprites(): Warning! '" + file +
                            "' cannot be read (it is not a regular file: it is a FIFO): sprite 'ship' kept as it was.";
-  bool replaced = false;
-  int steps_after = 0;
-  new Watcher([&](const sf::Image& image, int step) {
-    if (!replaced) {
-      std::remove(file.c_str());
-      EXPECT_EQ(mkfifo(file.c_str(), 0600), 0);
-      replaced = true;
-      return false;
-    }
-    EXPECT_GT(inkOf(image, sf::Color::Red, 5), 0) << "step " << step;
-    if (obtest::logHasLine(kept)) {
-      steps_after++;
-    }
-    return steps_after == 10 || step > 900;
-  });
-  ob::GameManager::getInstance().run();
-  EXPECT_EQ(steps_after, 10);
+  EXPECT_EQ(stepsAfterWarning(
+                [this] {
+                  std::remove(file.c_str());
+                  EXPECT_EQ(mkfifo(file.c_str(), 0600), 0);
+                },
+                kept),
+            10);
 }
 
 }  // namespace
