@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "core/Config.h"
+#include "core/PosixIo.h"
 
 namespace ob {
 
@@ -46,21 +47,6 @@ Fatal g_fatal[] = {
 };
 bool g_handlers_installed = false;
 std::terminate_handler g_previous_terminate = nullptr;
-
-bool writeAll(int fd, const char* p_data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t wrote = ::write(fd, p_data, size);
-    if (wrote < 0 && errno == EINTR) {
-      continue;
-    }
-    if (wrote <= 0) {
-      return false;
-    }
-    p_data += wrote;
-    size -= static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
 
 // The step right-aligned in four places, as every line has it.
 std::size_t formatStep(char* p_out, int step) {

@@ -234,6 +234,7 @@ int DisplayManager::saveScreenshot(const std::string& filename) {
   return m_p_surface->saveScreenshot(filename);
 }
 
+const GridSize& DisplayManager::getGrid() const { return m_grid; }
 int DisplayManager::getHorizontalChars() const { return m_grid.horizontal_chars; }
 int DisplayManager::getVerticalChars() const { return m_grid.vertical_chars; }
 int DisplayManager::getHorizontalPixels() const { return m_grid.horizontal_pixels; }
@@ -250,17 +251,9 @@ std::size_t DisplayManager::getFrameBytes() const {
   return m_p_surface != nullptr ? m_p_surface->frameBytes() : 0;
 }
 
-float cellWidth() {
-  const DisplayManager& display = DisplayManager::getInstance();
-  return static_cast<float>(display.getHorizontalPixels()) /
-         static_cast<float>(display.getHorizontalChars());
-}
+float cellWidth() { return DisplayManager::getInstance().getGrid().cellWidth(); }
 
-float cellHeight() {
-  const DisplayManager& display = DisplayManager::getInstance();
-  return static_cast<float>(display.getVerticalPixels()) /
-         static_cast<float>(display.getVerticalChars());
-}
+float cellHeight() { return DisplayManager::getInstance().getGrid().cellHeight(); }
 
 Vector spacesToPixels(const Vector& spaces) {
   const Vector pixels(spaces.getX() * cellWidth(), spaces.getY() * cellHeight());

@@ -111,6 +111,8 @@ class DisplayManager : public Manager {
   /// Positions on the bars are clamped to the nearest cell of the grid.
   Vector windowToSpaces(const Vector& window_pixels) const;
 
+  /// The grid's size in cells and pixels, and so its cells' size.
+  [[nodiscard]] const GridSize& getGrid() const;
   /// Cells across.
   int getHorizontalChars() const;
   /// Cells down.

@@ -24,6 +24,20 @@ struct GridSize {
   int vertical_pixels = 0;    ///< Height in pixels.
   int horizontal_chars = 0;   ///< Cells across.
   int vertical_chars = 0;     ///< Cells down.
+
+  /// A cell's width in pixels: the one reckoning of it.
+  [[nodiscard]] float cellWidth() const {
+    return static_cast<float>(horizontal_pixels) / static_cast<float>(horizontal_chars);
+  }
+  /// A cell's height in pixels.
+  [[nodiscard]] float cellHeight() const {
+    return static_cast<float>(vertical_pixels) / static_cast<float>(vertical_chars);
+  }
+  /// Whether a place in cells (a column and a row, from 0) is on the grid.
+  [[nodiscard]] bool contains(float column, float row) const {
+    return column >= 0.0f && row >= 0.0f && column < static_cast<float>(horizontal_chars) &&
+           row < static_cast<float>(vertical_chars);
+  }
 };
 
 /// Where the display manager's cells go: a window or a text terminal. The

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "core/LogManager.h"
+#include "core/PosixIo.h"
 
 namespace ob {
 
@@ -67,20 +68,7 @@ constexpr int HANDLED[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SI
 struct sigaction g_previous[std::size(HANDLED)];
 
 // Whether every byte reached the terminal.
-bool writeAll(const char* p_bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, p_bytes, count);
-    if (written < 0 && (errno == EINTR || errno == EAGAIN)) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    p_bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
+bool writeAll(const char* p_bytes, std::size_t count) { return ob::writeAll(STDOUT_FILENO, p_bytes, count); }
 
 void giveBack() {
   if (g_held.taken == 0) {

@@ -85,8 +85,7 @@ TerminalCell TerminalSurface::blank() const { return TerminalCell{U' ', Rgb{255,
 void TerminalSurface::addCell(const Vector& cell, char32_t code, Rgb ink, std::optional<Rgb> paper, float) {
   const float x = std::floor(cell.getX() + 0.5f);
   const float y = std::floor(cell.getY() + 0.5f);
-  if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(m_grid.horizontal_chars) &&
-        y < static_cast<float>(m_grid.vertical_chars))) {
+  if (!m_grid.contains(x, y)) {
     return;
   }
   TerminalCell& target = m_frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_grid.horizontal_chars) +
@@ -106,8 +105,8 @@ void TerminalSurface::addFigure(std::span<const Vector> fan, std::uint8_t r, std
   if (fan.size() < 3 || alpha == 0) {
     return;
   }
-  const float width = static_cast<float>(m_grid.horizontal_pixels) / static_cast<float>(m_grid.horizontal_chars);
-  const float height = static_cast<float>(m_grid.vertical_pixels) / static_cast<float>(m_grid.vertical_chars);
+  const float width = m_grid.cellWidth();
+  const float height = m_grid.cellHeight();
   float left = fan[0].getX(), right = left, top = fan[0].getY(), bottom = top;
   for (const Vector& corner : fan) {
     left = std::min(left, corner.getX());
@@ -120,8 +119,7 @@ void TerminalSurface::addFigure(std::span<const Vector> fan, std::uint8_t r, std
   }
   const TerminalCell painted{U' ', Rgb{255, 255, 255}, Rgb{r, g, b}};
   const auto paint = [&](float column, float row) {
-    if (column >= 0.0f && row >= 0.0f && column < static_cast<float>(m_grid.horizontal_chars) &&
-        row < static_cast<float>(m_grid.vertical_chars)) {
+    if (m_grid.contains(column, row)) {
       m_frame[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_grid.horizontal_chars) +
               static_cast<std::size_t>(column)] = painted;
       return true;

@@ -48,8 +48,8 @@ int WindowSurface::open(GridSize& grid, const Config& config) {
 }
 
 int WindowSurface::openGlyphs(const Config& config) {
-  const float width = static_cast<float>(m_grid.horizontal_pixels) / static_cast<float>(m_grid.horizontal_chars);
-  const float height = static_cast<float>(m_grid.vertical_pixels) / static_cast<float>(m_grid.vertical_chars);
+  const float width = m_grid.cellWidth();
+  const float height = m_grid.cellHeight();
   m_background = config.getWindowBackgroundColor();
   if (Tileset::isTilesetFile(config.getFontFile())) {
     m_p_tileset = std::make_unique<Tileset>();
@@ -144,8 +144,8 @@ int WindowSurface::createWindow(GridSize& grid, const Config& config) {
 void WindowSurface::warnIfGlyphsOverflow() const {
   const CellBatch::GlyphFit fit = m_p_batch->glyphFit();
   const LogManager& log = LogManager::getInstance();
-  const double width = static_cast<double>(cellWidth());
-  const double height = static_cast<double>(cellHeight());
+  const double width = static_cast<double>(m_grid.cellWidth());
+  const double height = static_cast<double>(m_grid.cellHeight());
   if (!fit.across) {
     log.writeLog("DisplayManager::startUp(): Warning! Glyphs reach %.1f pixels into cells of %.1f: "
                  "they overlap the next cell's. font_scale %.2f or less fits both ways.",

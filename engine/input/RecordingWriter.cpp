@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/PosixIo.h"
 #include "input/RecordingFormat.h"
 
 namespace ob {
@@ -143,16 +144,8 @@ int RecordingWriter::flush() {
   if (m_fd < 0) {
     return -1;
   }
-  std::size_t done = 0;
-  while (done < m_pending.size()) {
-    const ssize_t wrote = ::write(m_fd, m_pending.data() + done, m_pending.size() - done);
-    if (wrote < 0 && errno == EINTR) {
-      continue;
-    }
-    if (wrote <= 0) {
-      return failed(wrote < 0 ? errno : ENOSPC);
-    }
-    done += static_cast<std::size_t>(wrote);
+  if (!writeAll(m_fd, m_pending.data(), m_pending.size())) {
+    return failed(errno);
   }
   m_flushed += static_cast<long>(m_pending.size());
   m_pending.clear();

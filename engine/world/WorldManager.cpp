@@ -274,7 +274,7 @@ int WorldManager::moveObject(Object* p_o, const Vector& where) {
       const Vector before = p_o->getPosition();
       for (ObjectListIterator it(&collisions); !it.isDone(); it.next()) {
         Object* p_other = it.currentObject();
-        if (trace_level >= 10) {
+        if (trace_level >= LOG_MOVES) {
           traceMove(LOG_MOVES, "collision of", p_o, destination, p_other);
         }
         const EventCollision collision(p_o, p_other, destination);
@@ -286,21 +286,21 @@ int WorldManager::moveObject(Object* p_o, const Vector& where) {
         }
       }
       if (p_blocker != nullptr) {
-        if (trace_level >= 5) {
+        if (trace_level >= LOG_MANAGERS) {
           traceMove(LOG_MANAGERS, "refused:", p_o, destination, p_blocker);
         }
         return -1;
       }
       // A handler that moved the mover has the last word on where it is.
       if (p_o->getPosition() != before) {
-        if (trace_level >= 5) {
+        if (trace_level >= LOG_MANAGERS) {
           traceMove(LOG_MANAGERS, "refused: a collision handler moved", p_o, destination, nullptr);
         }
         return -1;
       }
     }
   }
-  if (trace_level >= 10) {
+  if (trace_level >= LOG_MOVES) {
     traceMove(LOG_MOVES, "moved:", p_o, destination, nullptr);
   }
 
