@@ -37,129 +37,94 @@ namespace {
 
 using SfKey = sf::Keyboard::Key;
 
-// Every key of the engine: its SFML key, its one-character name, and whether
-// it is reported held each step. Held keys are reported in this order. F11
-// and F12 are reported by their press and release only; the backquote has no
-// key of its own on SFML's keyboards (its key, the grave, is KEY_TILDE). Keys
-// not listed (the hyphen, the keypad's digits, enter and divide, alt, system,
-// menu, F13 to F15) arrive as NO_KEY.
-struct KeyEntry {
-  Key key;
-  SfKey sfml;
-  const char* name;
-  bool held;
+// The SFML key of each of the engine's keys. The backquote has no key of its
+// own on SFML's keyboards (its key, the grave, is KEY_TILDE). Keys not listed
+// (the hyphen, the keypad's digits, enter and divide, alt, system, menu, F13
+// to F15) arrive as NO_KEY.
+constexpr std::pair<Key, SfKey> SFML_KEYS[] = {
+    {KEY_UP_ARROW, SfKey::Up},
+    {KEY_DOWN_ARROW, SfKey::Down},
+    {KEY_LEFT_ARROW, SfKey::Left},
+    {KEY_RIGHT_ARROW, SfKey::Right},
+    {KEY_SPACE, SfKey::Space},
+    {KEY_ENTER, SfKey::Enter},
+    {KEY_TAB, SfKey::Tab},
+    {KEY_ESCAPE, SfKey::Escape},
+    {KEY_PAUSE, SfKey::Pause},
+    {KEY_MINUS, SfKey::Subtract},
+    {KEY_PLUS, SfKey::Add},
+    {KEY_TILDE, SfKey::Grave},
+    {KEY_PERIOD, SfKey::Period},
+    {KEY_COMMA, SfKey::Comma},
+    {KEY_SLASH, SfKey::Slash},
+    {KEY_EQUAL, SfKey::Equal},
+    {KEY_BACKSLASH, SfKey::Backslash},
+    {KEY_MULTIPLY, SfKey::Multiply},
+    {KEY_QUOTE, SfKey::Apostrophe},
+    {KEY_LEFT_BRACKET, SfKey::LBracket},
+    {KEY_RIGHT_BRACKET, SfKey::RBracket},
+    {KEY_SEMICOLON, SfKey::Semicolon},
+    {KEY_LEFT_CONTROL, SfKey::LControl},
+    {KEY_RIGHT_CONTROL, SfKey::RControl},
+    {KEY_LEFT_SHIFT, SfKey::LShift},
+    {KEY_RIGHT_SHIFT, SfKey::RShift},
+    {KEY_F1, SfKey::F1},
+    {KEY_F2, SfKey::F2},
+    {KEY_F3, SfKey::F3},
+    {KEY_F4, SfKey::F4},
+    {KEY_F5, SfKey::F5},
+    {KEY_F6, SfKey::F6},
+    {KEY_F7, SfKey::F7},
+    {KEY_F8, SfKey::F8},
+    {KEY_F9, SfKey::F9},
+    {KEY_F10, SfKey::F10},
+    {KEY_A, SfKey::A},
+    {KEY_B, SfKey::B},
+    {KEY_C, SfKey::C},
+    {KEY_D, SfKey::D},
+    {KEY_E, SfKey::E},
+    {KEY_F, SfKey::F},
+    {KEY_G, SfKey::G},
+    {KEY_H, SfKey::H},
+    {KEY_I, SfKey::I},
+    {KEY_J, SfKey::J},
+    {KEY_K, SfKey::K},
+    {KEY_L, SfKey::L},
+    {KEY_M, SfKey::M},
+    {KEY_N, SfKey::N},
+    {KEY_O, SfKey::O},
+    {KEY_P, SfKey::P},
+    {KEY_Q, SfKey::Q},
+    {KEY_R, SfKey::R},
+    {KEY_S, SfKey::S},
+    {KEY_T, SfKey::T},
+    {KEY_U, SfKey::U},
+    {KEY_V, SfKey::V},
+    {KEY_W, SfKey::W},
+    {KEY_X, SfKey::X},
+    {KEY_Y, SfKey::Y},
+    {KEY_Z, SfKey::Z},
+    {KEY_1, SfKey::Num1},
+    {KEY_2, SfKey::Num2},
+    {KEY_3, SfKey::Num3},
+    {KEY_4, SfKey::Num4},
+    {KEY_5, SfKey::Num5},
+    {KEY_6, SfKey::Num6},
+    {KEY_7, SfKey::Num7},
+    {KEY_8, SfKey::Num8},
+    {KEY_9, SfKey::Num9},
+    {KEY_0, SfKey::Num0},
+    {KEY_BACKSPACE, SfKey::Backspace},
+    {KEY_HOME, SfKey::Home},
+    {KEY_END, SfKey::End},
+    {KEY_INSERT, SfKey::Insert},
+    {KEY_DELETE, SfKey::Delete},
+    {KEY_PAGE_UP, SfKey::PageUp},
+    {KEY_PAGE_DOWN, SfKey::PageDown},
+    {KEY_F11, SfKey::F11},
+    {KEY_F12, SfKey::F12},
+    {KEY_BACKQUOTE, SfKey::Unknown},
 };
-constexpr KeyEntry KEYS[] = {
-    {KEY_UP_ARROW, SfKey::Up, "", true},
-    {KEY_DOWN_ARROW, SfKey::Down, "", true},
-    {KEY_LEFT_ARROW, SfKey::Left, "", true},
-    {KEY_RIGHT_ARROW, SfKey::Right, "", true},
-    {KEY_SPACE, SfKey::Space, " ", true},
-    {KEY_ENTER, SfKey::Enter, "", true},
-    {KEY_TAB, SfKey::Tab, "", true},
-    {KEY_ESCAPE, SfKey::Escape, "", true},
-    {KEY_PAUSE, SfKey::Pause, "", true},
-    {KEY_MINUS, SfKey::Subtract, "-", true},
-    {KEY_PLUS, SfKey::Add, "+", true},
-    {KEY_TILDE, SfKey::Grave, "~", true},
-    {KEY_PERIOD, SfKey::Period, ".", true},
-    {KEY_COMMA, SfKey::Comma, ",", true},
-    {KEY_SLASH, SfKey::Slash, "/", true},
-    {KEY_EQUAL, SfKey::Equal, "=", true},
-    {KEY_BACKSLASH, SfKey::Backslash, "\\", true},
-    {KEY_MULTIPLY, SfKey::Multiply, "*", true},
-    {KEY_QUOTE, SfKey::Apostrophe, "'", true},
-    {KEY_LEFT_BRACKET, SfKey::LBracket, "[", true},
-    {KEY_RIGHT_BRACKET, SfKey::RBracket, "]", true},
-    {KEY_SEMICOLON, SfKey::Semicolon, ";", true},
-    {KEY_LEFT_CONTROL, SfKey::LControl, "", true},
-    {KEY_RIGHT_CONTROL, SfKey::RControl, "", true},
-    {KEY_LEFT_SHIFT, SfKey::LShift, "", true},
-    {KEY_RIGHT_SHIFT, SfKey::RShift, "", true},
-    {KEY_F1, SfKey::F1, "", true},
-    {KEY_F2, SfKey::F2, "", true},
-    {KEY_F3, SfKey::F3, "", true},
-    {KEY_F4, SfKey::F4, "", true},
-    {KEY_F5, SfKey::F5, "", true},
-    {KEY_F6, SfKey::F6, "", true},
-    {KEY_F7, SfKey::F7, "", true},
-    {KEY_F8, SfKey::F8, "", true},
-    {KEY_F9, SfKey::F9, "", true},
-    {KEY_F10, SfKey::F10, "", true},
-    {KEY_A, SfKey::A, "A", true},
-    {KEY_B, SfKey::B, "B", true},
-    {KEY_C, SfKey::C, "C", true},
-    {KEY_D, SfKey::D, "D", true},
-    {KEY_E, SfKey::E, "E", true},
-    {KEY_F, SfKey::F, "F", true},
-    {KEY_G, SfKey::G, "G", true},
-    {KEY_H, SfKey::H, "H", true},
-    {KEY_I, SfKey::I, "I", true},
-    {KEY_J, SfKey::J, "J", true},
-    {KEY_K, SfKey::K, "K", true},
-    {KEY_L, SfKey::L, "L", true},
-    {KEY_M, SfKey::M, "M", true},
-    {KEY_N, SfKey::N, "N", true},
-    {KEY_O, SfKey::O, "O", true},
-    {KEY_P, SfKey::P, "P", true},
-    {KEY_Q, SfKey::Q, "Q", true},
-    {KEY_R, SfKey::R, "R", true},
-    {KEY_S, SfKey::S, "S", true},
-    {KEY_T, SfKey::T, "T", true},
-    {KEY_U, SfKey::U, "U", true},
-    {KEY_V, SfKey::V, "V", true},
-    {KEY_W, SfKey::W, "W", true},
-    {KEY_X, SfKey::X, "X", true},
-    {KEY_Y, SfKey::Y, "Y", true},
-    {KEY_Z, SfKey::Z, "Z", true},
-    {KEY_1, SfKey::Num1, "1", true},
-    {KEY_2, SfKey::Num2, "2", true},
-    {KEY_3, SfKey::Num3, "3", true},
-    {KEY_4, SfKey::Num4, "4", true},
-    {KEY_5, SfKey::Num5, "5", true},
-    {KEY_6, SfKey::Num6, "6", true},
-    {KEY_7, SfKey::Num7, "7", true},
-    {KEY_8, SfKey::Num8, "8", true},
-    {KEY_9, SfKey::Num9, "9", true},
-    {KEY_0, SfKey::Num0, "0", true},
-    {KEY_BACKSPACE, SfKey::Backspace, "", true},
-    {KEY_HOME, SfKey::Home, "", true},
-    {KEY_END, SfKey::End, "", true},
-    {KEY_INSERT, SfKey::Insert, "", true},
-    {KEY_DELETE, SfKey::Delete, "", true},
-    {KEY_PAGE_UP, SfKey::PageUp, "", true},
-    {KEY_PAGE_DOWN, SfKey::PageDown, "", true},
-    {KEY_F11, SfKey::F11, "", false},
-    {KEY_F12, SfKey::F12, "", false},
-    {KEY_BACKQUOTE, SfKey::Unknown, "`", false},
-};
-
-// Each key once, from KEY_SPACE to KEY_PAGE_DOWN (the last) past the gap
-// before KEY_LEFT_BRACKET: a new key in the enumeration needs its entry here.
-static_assert(
-    [] {
-      int seen[KEY_PAGE_DOWN + 1] = {};
-      for (const KeyEntry& entry : KEYS) {
-        seen[entry.key]++;
-      }
-      for (int key = KEY_SPACE; key <= KEY_PAGE_DOWN; key++) {
-        const bool declared = key <= KEY_BACKSPACE || key >= KEY_LEFT_BRACKET;
-        if (seen[key] != (declared ? 1 : 0)) {
-          return false;
-        }
-      }
-      return true;
-    }(),
-    "every key is in the key table exactly once");
-
-// Held keys come first: a key's place in the table is its place among them.
-constexpr std::size_t HELD_COUNT = [] {
-  std::size_t count = 0;
-  while (count < std::size(KEYS) && KEYS[count].held) {
-    count++;
-  }
-  return count;
-}();
 
 const std::pair<sf::Mouse::Button, MouseButton> BUTTONS[] = {
     {sf::Mouse::Button::Left, BUTTON_LEFT},
@@ -169,12 +134,22 @@ const std::pair<sf::Mouse::Button, MouseButton> BUTTONS[] = {
 
 // The engine's key for an SFML key; NO_KEY for keys it does not report.
 Key toKey(SfKey code) {
-  for (const KeyEntry& entry : KEYS) {
-    if (entry.sfml == code && code != SfKey::Unknown) {
-      return entry.key;
+  for (const auto& [key, sfml] : SFML_KEYS) {
+    if (sfml == code && code != SfKey::Unknown) {
+      return key;
     }
   }
   return NO_KEY;
+}
+
+// The SFML key of an engine key; Unknown for one SFML has none for.
+SfKey toSfml(Key key) {
+  for (const auto& [engine_key, sfml] : SFML_KEYS) {
+    if (engine_key == key) {
+      return sfml;
+    }
+  }
+  return SfKey::Unknown;
 }
 
 // SFML names a key by asking the X server: only where there is a window. A
@@ -192,15 +167,8 @@ Vector toCells(sf::Vector2i pixels) {
       Vector(static_cast<float>(pixels.x), static_cast<float>(pixels.y)));
 }
 
-// Where a key stands among the held keys, or -1: the order they are reported in.
-int heldIndex(SfKey code) {
-  for (std::size_t i = 0; i < HELD_COUNT; i++) {
-    if (KEYS[i].sfml == code) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
+// Where an SFML key stands among the held keys, or -1.
+int heldIndex(SfKey code) { return heldKeyIndex(toKey(code)); }
 
 // Left and right of each modifier, in the order of the KeyModifier bits.
 constexpr SfKey MODIFIER_KEYS[] = {SfKey::LShift, SfKey::RShift, SfKey::LControl, SfKey::RControl,
@@ -231,23 +199,6 @@ int buttonIndex(sf::Mouse::Button button) {
 
 }  // namespace
 
-std::string keyToString(Key key) {
-  for (const KeyEntry& entry : KEYS) {
-    if (entry.key == key) {
-      return entry.name;
-    }
-  }
-  return "";
-}
-
-bool isKey(int code) {
-  for (const KeyEntry& entry : KEYS) {
-    if (entry.key == code) {
-      return true;
-    }
-  }
-  return false;
-}
 
 InputManager::InputManager() : m_mouse_x(0), m_mouse_y(0), m_axes{} { setType("InputManager"); }
 
@@ -635,21 +586,20 @@ void InputManager::handleTerminal(const TerminalEvent& event) {
     case TerminalEvent::KEY_DOWN:
     case TerminalEvent::KEY_UP:
     case TerminalEvent::KEY_HOLD: {
-      const auto entry = std::find_if(std::begin(KEYS), std::end(KEYS),
-                                      [&](const KeyEntry& known) { return known.key == event.key; });
-      if (entry == std::end(KEYS) || entry->sfml == SfKey::Unknown) {
+      const SfKey code = toSfml(event.key);
+      if (code == SfKey::Unknown) {
         return;
       }
       const auto scan = sf::Keyboard::Scancode::Unknown;
       if (event.kind == TerminalEvent::KEY_HOLD) {
         // Down again without a press: its repeats began after a tap's release.
-        if (const int held = heldIndex(entry->sfml); held >= 0) {
+        if (const int held = heldKeyIndex(event.key); held >= 0) {
           m_keys_down[static_cast<std::size_t>(held)] = true;
         }
       } else if (event.kind == TerminalEvent::KEY_DOWN) {
-        handleEvent(sf::Event::KeyPressed{entry->sfml, scan, event.alt, event.control, event.shift, false});
+        handleEvent(sf::Event::KeyPressed{code, scan, event.alt, event.control, event.shift, false});
       } else {
-        handleEvent(sf::Event::KeyReleased{entry->sfml, scan, event.alt, event.control, event.shift, false});
+        handleEvent(sf::Event::KeyReleased{code, scan, event.alt, event.control, event.shift, false});
       }
       return;
     }
@@ -818,10 +768,11 @@ void InputManager::deliverHeldKeys() {
     return;
   }
   const int modifiers = modifiersDown();
-  for (std::size_t i = 0; i < HELD_COUNT; i++) {
+  const std::span<const KeyInfo> keys = keyTable();
+  for (std::size_t i = 0; i < heldKeyCount(); i++) {
     if (m_keys_down[i]) {
       EventKeyboard keyboard;
-      keyboard.setKey(KEYS[i].key);
+      keyboard.setKey(keys[i].key);
       keyboard.setKeyboardAction(KEY_HELD);
       keyboard.setModifiers(modifiers);
       deliver(keyboard);
@@ -863,8 +814,9 @@ void InputManager::readDevices() {
   if (p_window == nullptr) {
     return;
   }
-  for (std::size_t i = 0; i < HELD_COUNT; i++) {
-    m_keys_down[i] = sf::Keyboard::isKeyPressed(KEYS[i].sfml);
+  const std::span<const KeyInfo> keys = keyTable();
+  for (std::size_t i = 0; i < heldKeyCount(); i++) {
+    m_keys_down[i] = sf::Keyboard::isKeyPressed(toSfml(keys[i].key));
   }
   for (std::size_t i = 0; i < std::size(BUTTONS); i++) {
     m_buttons_down[i] = sf::Mouse::isButtonPressed(BUTTONS[i].first);

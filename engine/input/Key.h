@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace ob {
@@ -116,6 +118,21 @@ enum Key : std::int32_t {
   KEY_PAGE_UP,
   KEY_PAGE_DOWN,
 };
+
+/// One key of the engine: its one-character name ("" for keys without one)
+/// and whether it is reported held each step.
+struct KeyInfo {
+  Key key;           ///< The key.
+  const char* name;  ///< Its one-character name, or "".
+  bool held;         ///< Reported held each step while down.
+};
+
+/// Every key, the held ones first in the order they are reported held.
+[[nodiscard]] std::span<const KeyInfo> keyTable();
+/// How many keys are reported held: the first of keyTable.
+[[nodiscard]] std::size_t heldKeyCount();
+/// Where a key stands among the held keys, or -1.
+[[nodiscard]] int heldKeyIndex(Key key);
 
 /// The key's one-character name; "" for keys without one and unknown values.
 std::string keyToString(Key key);
