@@ -66,13 +66,19 @@ void DisplayManager::shutDown() {
   LogManager::getInstance().writeLog(LOG_MANAGERS, "DisplayManager::shutDown(): successfully stopped.");
 }
 
-int DisplayManager::addCell(const Vector& world_pos, char32_t code, Rgb ink, std::optional<Rgb> paper,
-                            float angle) const {
+// Whether there is something to draw on: not before start-up (said in the
+// log), and never headless (quietly).
+bool DisplayManager::hasSurface() const {
   if (!isStarted()) {
     LogManager::getInstance().writeLog("%s not started!", getType().c_str());
-    return -1;
+    return false;
   }
-  if (m_p_surface == nullptr) {
+  return m_p_surface != nullptr;
+}
+
+int DisplayManager::addCell(const Vector& world_pos, char32_t code, Rgb ink, std::optional<Rgb> paper,
+                            float angle) const {
+  if (!hasSurface()) {
     return -1;
   }
   m_p_surface->addCell(worldToView(world_pos), cellCode(code), ink, paper, angle);
@@ -147,11 +153,7 @@ int DisplayManager::drawText(const Vector& world_pos, const std::string& text, T
 
 int DisplayManager::drawCodes(const Vector& world_pos, const std::string& text, TextAlignment alignment, Rgb ink,
                               std::optional<Rgb> paper) const {
-  if (!isStarted()) {
-    LogManager::getInstance().writeLog("%s not started!", getType().c_str());
-    return -1;
-  }
-  if (m_p_surface == nullptr) {
+  if (!hasSurface()) {
     return -1;
   }
   const std::u32string codes = decodeUtf8(text);
@@ -201,11 +203,7 @@ void DisplayManager::endLayer() const {
 }
 
 int DisplayManager::presentFrame() {
-  if (!isStarted()) {
-    LogManager::getInstance().writeLog("%s not started!", getType().c_str());
-    return -1;
-  }
-  if (m_p_surface == nullptr) {
+  if (!hasSurface()) {
     return -1;
   }
   m_p_surface->present();

@@ -136,6 +136,7 @@ class DisplayManager : public Manager {
  private:
   DisplayManager();
 
+  [[nodiscard]] bool hasSurface() const;
   int addCell(const Vector& world_pos, char32_t code, Rgb ink, std::optional<Rgb> paper, float angle) const;
   int drawCodes(const Vector& world_pos, const std::string& text, TextAlignment alignment, Rgb ink,
                 std::optional<Rgb> paper) const;
