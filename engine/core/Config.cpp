@@ -39,6 +39,18 @@ std::vector<std::string> tokens(const std::string& text, char sep) {
   return pieces;
 }
 
+// The text with every blank removed.
+std::string compacted(const std::string& text) {
+  std::string compact;
+  compact.reserve(text.size());
+  for (const char c : text) {
+    if (!isConfigSpace(c)) {
+      compact += c;
+    }
+  }
+  return compact;
+}
+
 }  // namespace
 
 int toInt(const std::string& text) {
@@ -139,16 +151,6 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-std::string compacted(const std::string& text) {
-  std::string compact;
-  for (const char c : text) {
-    if (!isConfigSpace(c)) {
-      compact += c;
-    }
-  }
-  return compact;
-}
-
 }  // namespace
 
 // What the parse would take otherwise than the writer meant, line by line;
@@ -201,14 +203,7 @@ std::vector<Config::Entry> Config::parse(const std::string& text) {
   const LogManager& log = LogManager::getInstance();
   std::vector<Entry> entries;
   try {
-    std::string compact;
-    compact.reserve(text.size());
-    for (char c : text) {
-      if (!isConfigSpace(c)) {
-        compact += c;
-      }
-    }
-    for (const std::string& piece : tokens(compact, ',')) {
+    for (const std::string& piece : tokens(compacted(text), ',')) {
       const std::vector<std::string> parts = tokens(piece, ':');
       if (parts.empty()) {
         break;

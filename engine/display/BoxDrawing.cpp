@@ -49,6 +49,16 @@ constexpr Dashes DASHES[] = {
     {0x254c, true, false, 2},  {0x254d, true, true, 2},  {0x254e, false, false, 2}, {0x254f, false, true, 2},
 };
 
+// The dashed line a code point is, if it is one.
+const Dashes* dashesOf(char32_t code) {
+  for (const Dashes& dash : DASHES) {
+    if (dash.code == code) {
+      return &dash;
+    }
+  }
+  return nullptr;
+}
+
 // The block elements as eighths of the cell (left, top, right, bottom),
 // up to two rectangles each; the shades are the whole cell, partly inked.
 struct Block {
@@ -260,11 +270,7 @@ void BoxDrawing::pieces(char32_t code, float left, float top, float right, float
   const char* const arms = ARMS[code - FIRST_BOX];
   switch (arms[0]) {
     case '-':
-      for (const Dashes& dash : DASHES) {
-        if (dash.code == code) {
-          dashes(cell, dash, out);
-        }
-      }
+      dashes(cell, *dashesOf(code), out);
       return;
     case 'a':
       arc(cell, code, out);
@@ -297,14 +303,8 @@ char BoxDrawing::asciiStandIn(char32_t code) {
   }
   const char* const arms = ARMS[code - FIRST_BOX];
   switch (arms[0]) {
-    case '-': {
-      for (const Dashes& dash : DASHES) {
-        if (dash.code == code) {
-          return dash.horizontal ? '-' : '|';
-        }
-      }
-      return '+';
-    }
+    case '-':
+      return dashesOf(code)->horizontal ? '-' : '|';
     case 'a':
       return '+';
     case '/':

@@ -42,7 +42,6 @@ TerminalSurface::TerminalSurface()
       m_top(0),
       m_fits(false),
       m_tell_size(true),
-      m_utf8(false),
       m_frame_bytes(0) {}
 
 TerminalSurface::~TerminalSurface() = default;
@@ -62,8 +61,8 @@ int TerminalSurface::open(const GridSize& grid, const Config& config) {
   std::uint8_t r = 0, g = 0, b = 0;
   colorToRGB(config.getWindowBackgroundColor(), r, g, b);
   m_background = Rgb{r, g, b};
-  m_utf8 = m_p_terminal->isUtf8();
-  if (!m_utf8) {
+  const bool utf8 = m_p_terminal->isUtf8();
+  if (!utf8) {
     LogManager::getInstance().writeLog(
         LOG_NOTICE, "TerminalSurface::open(): the locale is not UTF-8: box lines show as + - |, blocks as #, other "
                     "characters beyond ASCII as ?.");
@@ -75,7 +74,7 @@ int TerminalSurface::open(const GridSize& grid, const Config& config) {
                             : m_p_terminal->hasPalette() ? ColourDepth::PALETTE
                                                          : ColourDepth::EIGHT;
   m_p_writer = std::make_unique<TerminalWriter>(grid.horizontal_chars, grid.vertical_chars, m_background, depth,
-                                                m_utf8);
+                                                utf8);
   placeGrid();
   return 0;
 }

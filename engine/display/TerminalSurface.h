@@ -71,7 +71,6 @@ class TerminalSurface : public Surface {
   bool m_fits;
   // The message that it does not fit is to be shown.
   bool m_tell_size;
-  bool m_utf8;
   std::size_t m_frame_bytes;
 };
 

@@ -46,13 +46,17 @@ int paletteIndex(Rgb colour) {
   return best;
 }
 
-// The nearest of the eight, by their channels (bit 0 red, 1 green, 2 blue,
-// as the ANSI colours are numbered).
+// The nearest of the eight named colours, which are numbered as the ANSI
+// colours are.
+static_assert(BLACK == 0 && RED == 1 && GREEN == 2 && YELLOW == 3 && BLUE == 4 && MAGENTA == 5 && CYAN == 6 &&
+                  WHITE == 7,
+              "the colours are numbered as the ANSI colours are");
 int ansiIndex(Rgb colour) {
   int best = 0;
   int best_distance = -1;
-  for (int i = 0; i < 8; i++) {
-    const int d = distance((i & 1) != 0 ? 255 : 0, (i & 2) != 0 ? 255 : 0, (i & 4) != 0 ? 255 : 0, colour);
+  for (int i = BLACK; i <= WHITE; i++) {
+    const Rgb named = rgbOf(static_cast<Color>(i));
+    const int d = distance(named.r, named.g, named.b, colour);
     if (best_distance < 0 || d < best_distance) {
       best = i;
       best_distance = d;

@@ -59,6 +59,14 @@ TerminalEvent charKey(char ch) {
   return press;
 }
 
+// The release of a key as it was pressed.
+TerminalEvent releaseOf(const TerminalEvent& press) {
+  TerminalEvent release = press;
+  release.kind = TerminalEvent::KEY_UP;
+  release.text = 0;
+  return release;
+}
+
 // A key with no text of its own.
 TerminalEvent plainKey(Key key) {
   TerminalEvent press;
@@ -360,10 +368,7 @@ void TerminalInput::decodeKitty(char final, std::string_view body, std::int64_t 
     return;
   }
   if (event == 3) {
-    TerminalEvent release = press;
-    release.kind = TerminalEvent::KEY_UP;
-    release.text = 0;
-    events.push_back(release);
+    events.push_back(releaseOf(press));
   } else if (event != 2) {
     pressed(press, events);
   }
@@ -460,10 +465,7 @@ void TerminalInput::keyFromTerminal(TerminalEvent press, std::int64_t now_ms, st
       if (since < FIRST_REPEAT_MIN_MS) {
         // Typed again: sooner than any terminal repeats a key.
         if (key.phase == Tracked::TAPPED) {
-          TerminalEvent release = key.press;
-          release.kind = TerminalEvent::KEY_UP;
-          release.text = 0;
-          events.push_back(release);
+          events.push_back(releaseOf(key.press));
         }
         key.press = press;
         key.phase = Tracked::TAPPED;
@@ -491,18 +493,12 @@ void TerminalInput::keyFromTerminal(TerminalEvent press, std::int64_t now_ms, st
 // What the step's end decides: taps let go, repeats that stopped, a pause
 // that was a second tap after all.
 void TerminalInput::settle(std::int64_t now_ms, std::vector<TerminalEvent>& events) {
-  const auto release = [&events](const Tracked& key) {
-    TerminalEvent up = key.press;
-    up.kind = TerminalEvent::KEY_UP;
-    up.text = 0;
-    events.push_back(up);
-  };
   for (Tracked& key : m_keys) {
     const std::int64_t quiet = now_ms - key.last_ms;
     switch (key.phase) {
       case Tracked::TAPPED:
         if (!key.came_this_step) {
-          release(key);
+          events.push_back(releaseOf(key.press));
           key.phase = Tracked::RELEASED;
         }
         break;
@@ -515,7 +511,7 @@ void TerminalInput::settle(std::int64_t now_ms, std::vector<TerminalEvent>& even
         break;
       case Tracked::HOLDING:
         if (quiet > REPEAT_GAP_MS) {
-          release(key);
+          events.push_back(releaseOf(key.press));
           key.phase = Tracked::RELEASED;
         }
         break;
@@ -535,10 +531,7 @@ std::vector<TerminalEvent> TerminalInput::releaseAll() {
   std::vector<TerminalEvent> events;
   for (const Tracked& key : m_keys) {
     if (key.phase == Tracked::TAPPED || key.phase == Tracked::HOLDING) {
-      TerminalEvent up = key.press;
-      up.kind = TerminalEvent::KEY_UP;
-      up.text = 0;
-      events.push_back(up);
+      events.push_back(releaseOf(key.press));
     }
   }
   m_keys.clear();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Utf8.h"
 #include "support/Engine.h"
 
 namespace {
@@ -70,46 +71,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 // Where a character is on the screen: its column and row, or -1s.
-std::pair<int, int> find(const std::string& screen, const std::string& what) {
+std::pair<int, int> find(const std::string& screen, char32_t what) {
   std::istringstream lines(screen);
   std::string line;
   for (int row = 0; std::getline(lines, line); row++) {
-    const std::size_t at = line.find(what);
-    if (at != std::string::npos) {
-      // Columns count characters, and the walls before it are UTF-8.
-      int column = 0;
-      for (std::size_t i = 0; i < at; i++) {
-        column += (static_cast<unsigned char>(line[i]) & 0xc0) != 0x80 ? 1 : 0;
-      }
-      return {column, row};
+    const std::size_t at = ob::decodeUtf8(line).find(what);
+    if (at != std::u32string::npos) {
+      return {static_cast<int>(at), row};
     }
   }
   return {-1, -1};
 }
 
-// The character at a column of a row of the screen, as UTF-8.
-std::string characterAt(const std::string& screen, int column, int row) {
+// The character at a column of a row of the screen.
+char32_t characterAt(const std::string& screen, int column, int row) {
   std::istringstream lines(screen);
   std::string line;
   for (int r = 0; std::getline(lines, line); r++) {
-    if (r != row) {
-      continue;
-    }
-    int c = 0;
-    for (std::size_t i = 0; i < line.size(); i++) {
-      if ((static_cast<unsigned char>(line[i]) & 0xc0) == 0x80) {
-        continue;
-      }
-      if (c++ == column) {
-        std::size_t end = i + 1;
-        while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xc0) == 0x80) {
-          end++;
-        }
-        return line.substr(i, end - i);
-      }
+    const std::u32string cells = ob::decodeUtf8(line);
+    if (r == row && column >= 0 && static_cast<std::size_t>(column) < cells.size()) {
+      return cells[static_cast<std::size_t>(column)];
     }
   }
-  return " ";
+  return U' ';
 }
 
 // The maze in a terminal with no key releases: one tap of an arrow moves
@@ -122,21 +106,21 @@ TEST_F(TerminalCellsTest, MazeInATerminal_ATapMovesOneCell) {
   std::string screen;
   ASSERT_TRUE(obtest::waitFor([&] {
     screen = tmux("capture-pane -p -t cells");
-    return find(screen, "@").first >= 0;
+    return find(screen, U'@').first >= 0;
   }, 60, 50)) << screen;
-  const auto [x, y] = find(screen, "@");
-  const bool right_open = characterAt(screen, x + 1, y) == " ";
+  const auto [x, y] = find(screen, U'@');
+  const bool right_open = characterAt(screen, x + 1, y) == U' ';
   tmux(std::string("send-keys -t cells ") + (right_open ? "Right" : "Down"));
   const std::pair<int, int> expected = right_open ? std::pair(x + 1, y) : std::pair(x, y + 1);
   ASSERT_TRUE(obtest::waitFor([&] {
     screen = tmux("capture-pane -p -t cells");
-    return find(screen, "@") != std::pair(x, y);
+    return find(screen, U'@') != std::pair(x, y);
   }, 60, 20)) << screen;
-  EXPECT_EQ(find(screen, "@"), expected) << screen;
+  EXPECT_EQ(find(screen, U'@'), expected) << screen;
   // A held key would move it again every few steps: a tap does not.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   screen = tmux("capture-pane -p -t cells");
-  EXPECT_EQ(find(screen, "@"), expected) << screen;
+  EXPECT_EQ(find(screen, U'@'), expected) << screen;
   tmux("send-keys -t cells q");
 }
 
