@@ -1,20 +1,8 @@
 #include "core/DataFile.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <filesystem>
 
 namespace ob {
-
-std::string executableDirectory() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0) {
-    return "";
-  }
-  return std::filesystem::path(std::string(path, static_cast<std::size_t>(length))).parent_path().string();
-}
 
 std::string findDataFile(const std::string& name) {
   std::error_code error;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/Program.h"
+
 namespace ob {
 
 /// Where a game's data file is (its configuration, font, sprites, sounds):
@@ -11,8 +13,5 @@ namespace ob {
 /// names what was asked for. A game started from another folder so still
 /// finds the data laid out beside it.
 [[nodiscard]] std::string findDataFile(const std::string& name);
-
-/// The folder holding the running executable, or "" when it cannot be told.
-[[nodiscard]] std::string executableDirectory();
 
 }  // namespace ob

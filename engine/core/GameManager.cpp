@@ -8,11 +8,10 @@
 // configuration; a recording's session gives the seed when one is replayed.
 #include "core/GameManager.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -161,10 +160,10 @@ int GameManager::startUp() {
     log.writeLog("%s", problem.c_str());
   }
 
-  char directory[256];
+  std::error_code error;
+  const std::string directory = std::filesystem::current_path(error).string();
   log.writeLog(LOG_NOTICE, "Working directory:");
-  log.writeLog(LOG_NOTICE, "  %s",
-               getcwd(directory, sizeof(directory)) != nullptr ? directory : "(full path too long)");
+  log.writeLog(LOG_NOTICE, "  %s", error ? "(not known)" : directory.c_str());
   log.writeLog(LOG_NOTICE, "Log Manager started.");
 
   m_frame_time = config.getFrameTime();
@@ -226,20 +225,12 @@ void GameManager::setUpWorld() {
   world_manager.setViewSlack(Vector(0.33333334f, 0.33333334f));
 }
 
+// The run's seed is its recording's: the input manager chose it when it
+// opened the run's record and replay.
 void GameManager::seedRandom() {
-  InputManager& input = InputManager::getInstance();
-  const RecordSession& session = input.getSession();
-  const int seed = session.seed(Config::getInstance().getRandomSeed());
-  if (seed != -1) {
+  if (const int seed = InputManager::getInstance().getSession().getSeed(); seed != -1) {
     LogManager::getInstance().writeLog(LOG_MOVES, "GameManager()::startUp(): srand() seed with %d", seed);
     std::srand(static_cast<unsigned>(seed));
-  }
-  // An unseeded generator runs as if seeded with 1.
-  input.startRecording(seed == -1 ? 1 : seed);
-  // A run that is recorded or replayed searches paths by expansions, not by
-  // the time left in each frame: the same run finds the same paths.
-  if (const int expansions = session.pathExpansionsPerStep(); expansions > 0) {
-    PathManager::getInstance().setExpansionsPerStep(expansions);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "core/Config.h"
+#include "core/FatalSignals.h"
 #include "core/PosixIo.h"
 
 namespace ob {
@@ -34,17 +35,6 @@ volatile std::sig_atomic_t g_fd = -1;
 char g_time[16] = "00:00:00";
 LogManager::StepSource g_step_source = nullptr;
 
-struct Fatal {
-  int signal;
-  const char* name;
-  struct sigaction previous;
-};
-Fatal g_fatal[] = {
-    {SIGSEGV, "SIGSEGV (segmentation fault)", {}},
-    {SIGABRT, "SIGABRT (abort)", {}},
-    {SIGBUS, "SIGBUS (bus error)", {}},
-    {SIGFPE, "SIGFPE (arithmetic error)", {}},
-};
 bool g_handlers_installed = false;
 std::terminate_handler g_previous_terminate = nullptr;
 
@@ -73,41 +63,28 @@ std::size_t formatStep(char* p_out, int step) {
 
 void uninstallFatalHandlers();
 
-// Only async-signal-safe calls: write(2), sigaction and raise.
-void onFatalSignal(int signal) {
-  const int saved_errno = errno;
+// In the crash's signal handler: write(2) only.
+void writeLastLine(int /*signal*/, const char* p_name) {
   const int fd = g_fd;
-  const Fatal* p_fatal = nullptr;
-  for (const Fatal& fatal : g_fatal) {
-    if (fatal.signal == signal) {
-      p_fatal = &fatal;
+  if (fd < 0) {
+    return;
+  }
+  writeAll(fd, g_buffer, static_cast<std::size_t>(g_used));
+  g_used = 0;
+  char line[256];
+  std::size_t length = 0;
+  const auto add = [&](const char* p_text) {
+    for (; *p_text != '\0' && length < sizeof(line) - 1; p_text++) {
+      line[length++] = *p_text;
     }
-  }
-  if (fd >= 0 && p_fatal != nullptr) {
-    writeAll(fd, g_buffer, static_cast<std::size_t>(g_used));
-    g_used = 0;
-    char line[256];
-    std::size_t length = 0;
-    const auto add = [&](const char* p_text) {
-      for (; *p_text != '\0' && length < sizeof(line) - 1; p_text++) {
-        line[length++] = *p_text;
-      }
-    };
-    add(g_time);
-    add(" ");
-    length += formatStep(line + length, g_step_source != nullptr ? g_step_source() : 0);
-    add(" LogManager::onFatalSignal(): Error! Signal ");
-    add(p_fatal->name);
-    add(": the program ends here.\n");
-    writeAll(fd, line, length);
-  }
-  // Whatever handled the signal before (the default, or a sanitizer) has it
-  // next, as if the log had never been there.
-  if (p_fatal != nullptr) {
-    sigaction(signal, &p_fatal->previous, nullptr);
-  }
-  errno = saved_errno;
-  raise(signal);
+  };
+  add(g_time);
+  add(" ");
+  length += formatStep(line + length, g_step_source != nullptr ? g_step_source() : 0);
+  add(" LogManager::onFatalSignal(): Error! Signal ");
+  add(p_name);
+  add(": the program ends here.\n");
+  writeAll(fd, line, length);
 }
 
 [[noreturn]] void onTerminate() {
@@ -137,13 +114,7 @@ void installFatalHandlers() {
   if (g_handlers_installed) {
     return;
   }
-  for (Fatal& fatal : g_fatal) {
-    struct sigaction action {};
-    action.sa_handler = onFatalSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(fatal.signal, &action, &fatal.previous);
-  }
+  FatalSignals::join(writeLastLine);
   g_previous_terminate = std::set_terminate(onTerminate);
   g_handlers_installed = true;
 }
@@ -152,9 +123,7 @@ void uninstallFatalHandlers() {
   if (!g_handlers_installed) {
     return;
   }
-  for (const Fatal& fatal : g_fatal) {
-    sigaction(fatal.signal, &fatal.previous, nullptr);
-  }
+  FatalSignals::leave(writeLastLine);
   std::set_terminate(g_previous_terminate);
   g_handlers_installed = false;
 }
@@ -232,7 +201,7 @@ int LogManager::writeLog(int level, const char* fmt, ...) const {
   }
   va_list args;
   va_start(args, fmt);
-  const int result = writeLine(false, fmt, args);
+  const int result = writeLine(false, Urgency::AS_WORDED, fmt, args);
   va_end(args);
   return result;
 }
@@ -240,12 +209,23 @@ int LogManager::writeLog(int level, const char* fmt, ...) const {
 int LogManager::writeLog(const char* fmt, ...) const {
   va_list args;
   va_start(args, fmt);
-  const int result = writeLine(true, fmt, args);
+  const int result = writeLine(true, Urgency::AT_ONCE, fmt, args);
   va_end(args);
   return result;
 }
 
-int LogManager::writeLine(bool unconditional, const char* fmt, va_list args) const {
+int LogManager::writeWarning(int level, const char* fmt, ...) const {
+  if (m_log_level < level) {
+    return 0;
+  }
+  va_list args;
+  va_start(args, fmt);
+  const int result = writeLine(false, Urgency::AT_ONCE, fmt, args);
+  va_end(args);
+  return result;
+}
+
+int LogManager::writeLine(bool unconditional, Urgency urgency, const char* fmt, va_list args) const {
   va_list copy;
   va_copy(copy, args);
   const int length = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -289,9 +269,10 @@ int LogManager::writeLine(bool unconditional, const char* fmt, va_list args) con
       g_used = static_cast<std::sig_atomic_t>(static_cast<std::size_t>(g_used) + line.size());
     }
     // What says something went wrong must survive what comes next.
-    const bool urgent = m_do_flush || unconditional || m_last_message.find("Error") != std::string::npos ||
-                        m_last_message.find("Warning") != std::string::npos;
-    if (urgent && !flushBuffer()) {
+    const bool urgent = urgency == Urgency::AT_ONCE ||
+                        (urgency == Urgency::AS_WORDED && (m_last_message.find("Error") != std::string::npos ||
+                                                           m_last_message.find("Warning") != std::string::npos));
+    if ((urgent || m_do_flush) && !flushBuffer()) {
       failed = true;
     }
   }

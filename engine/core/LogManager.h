@@ -43,8 +43,11 @@ class LogManager : public Manager {
   /// Written only when the log level reaches `level`. Returns the number of
   /// characters of the message, 0 when filtered, -1 when a write failed.
   int writeLog(int level, const char* fmt, ...) const __attribute__((format(printf, 3, 4)));
-  /// Always written.
+  /// Always written, and on disk at once: what must survive a crash.
   int writeLog(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+  /// A warning or an error written only when the log level reaches
+  /// `level`, and then on disk at once, as an unconditional line is.
+  int writeWarning(int level, const char* fmt, ...) const __attribute__((format(printf, 3, 4)));
 
   /// Flush after every line, so lines survive a crash.
   void setFlush(bool do_flush = true);
@@ -83,7 +86,11 @@ class LogManager : public Manager {
  private:
   LogManager();
 
-  int writeLine(bool unconditional, const char* fmt, va_list args) const;
+  // When a line goes to disk: with the next urgent one, at once, or at once
+  // if its text calls itself a warning or an error (a game's own leveled
+  // lines, as they always were; the engine's say so by writeWarning).
+  enum class Urgency { AT_ONCE, AS_WORDED };
+  int writeLine(bool unconditional, Urgency urgency, const char* fmt, va_list args) const;
   // Puts the buffered lines into the file; false when that failed.
   bool flushBuffer() const;
   void closeFile();

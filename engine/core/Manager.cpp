@@ -20,7 +20,7 @@ bool Manager::isValid(const std::string&) const { return false; }
 
 int Manager::startUp() {
   if (m_is_started) {
-    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager::startUp(): Warning! %s already started.",
+    LogManager::getInstance().writeWarning(LOG_NOTICE, "Manager::startUp(): Warning! %s already started.",
                                        m_type.c_str());
   }
   m_is_started = true;
@@ -29,7 +29,7 @@ int Manager::startUp() {
 
 void Manager::shutDown() {
   if (!m_is_started) {
-    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager::shutDown(): Warning! %s not started.",
+    LogManager::getInstance().writeWarning(LOG_NOTICE, "Manager::shutDown(): Warning! %s not started.",
                                        m_type.c_str());
   }
   m_is_started = false;
@@ -72,7 +72,7 @@ int Manager::registerInterest(Object* p_o, const std::string& event_type) {
   if (slot >= 0) {
     ObjectSet& objects = m_interests[static_cast<std::size_t>(slot)].objects;
     if (objects.contains(p_o)) {
-      LogManager::getInstance().writeLog(
+      LogManager::getInstance().writeWarning(
           LOG_NOTICE, "Manager::registerInterest(): Warning! Not adding id %d (%s) twice for event %s.", p_o->getId(),
           p_o->getType().c_str(), event_type.c_str());
       return 0;
@@ -110,12 +110,12 @@ int Manager::unregisterInterest(Object* p_o, const std::string& event_type) {
 int Manager::onEvent(const Event* p_event) const {
   const std::string event_type = p_event->getType();
   if (event_type == UNDEFINED_EVENT) {
-    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.",
+    LogManager::getInstance().writeWarning(LOG_NOTICE, "Manager(%s)::onEvent(): Warning! Event type %s is undefined.",
                                        m_type.c_str(), event_type.c_str());
     return 0;
   }
   if (!isValid(event_type)) {
-    LogManager::getInstance().writeLog(LOG_NOTICE, "Manager(%s)::onEvent(): Error! Event type %s not valid.",
+    LogManager::getInstance().writeWarning(LOG_NOTICE, "Manager(%s)::onEvent(): Error! Event type %s not valid.",
                                        m_type.c_str(), event_type.c_str());
     return 0;
   }

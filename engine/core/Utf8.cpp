@@ -104,6 +104,8 @@ std::string toUtf8(char32_t code) {
   return out;
 }
 
+bool isControlCode(char32_t code) { return code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0); }
+
 bool isScalarValue(char32_t code) {
   return code <= 0x10ffff && utf8proc_codepoint_valid(static_cast<utf8proc_int32_t>(code));
 }

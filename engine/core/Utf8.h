@@ -36,6 +36,10 @@ void appendUtf8(std::string& out, char32_t code);
 /// The UTF-8 bytes of a code point.
 [[nodiscard]] std::string toUtf8(char32_t code);
 
+/// Whether the code point is a control character (C0, DEL or C1): typed,
+/// they come as keys, not text.
+[[nodiscard]] bool isControlCode(char32_t code);
+
 /// Whether the code point is a Unicode scalar value (not a surrogate, not
 /// past U+10FFFF).
 [[nodiscard]] bool isScalarValue(char32_t code);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/FatalSignals.h"
 #include "core/LogManager.h"
 #include "core/PosixIo.h"
 
@@ -42,9 +43,10 @@ constexpr char POP_KEYBOARD[] = "\x1b[<u";
 // The longest a start waits for the terminal's answers.
 constexpr int ANSWER_WAIT_MS = 100;
 
-// What the handlers need, set before they are installed. Everything they do
-// is async-signal-safe: write(2), tcsetattr, sigaction and raise.
-struct Held {
+// What handing the terminal over and back needs, set before the handlers
+// that use it are installed. Everything they do is async-signal-safe:
+// write(2), tcsetattr, sigaction and raise.
+struct Handover {
   termios found{};
   termios raw{};
   // Standard error as found, and /dev/null that stands in for it while the
@@ -58,43 +60,43 @@ struct Held {
   volatile std::sig_atomic_t keyboard_pushed = 0;
   bool exit_handler = false;
 };
-Held g_held;
+Handover g_handover;
 
 // SIGINT, SIGTERM and SIGHUP ask the game to end, and end it at once the
-// second time; the fatal ones end the program with the terminal given back;
-// the rest stop, continue and resize.
-constexpr int HANDLED[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGQUIT, SIGTSTP, SIGCONT,
-                           SIGWINCH};
+// second time; SIGQUIT ends the program with the terminal given back (a
+// crash does too, through the chain of FatalSignals); the rest stop,
+// continue and resize.
+constexpr int HANDLED[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction g_previous[std::size(HANDLED)];
 
 // Whether every byte reached the terminal.
 bool writeAll(const char* p_bytes, std::size_t count) { return ob::writeAll(STDOUT_FILENO, p_bytes, count); }
 
 void giveBack() {
-  if (g_held.taken == 0) {
+  if (g_handover.taken == 0) {
     return;
   }
-  g_held.taken = 0;
-  if (g_held.keyboard_pushed != 0) {
+  g_handover.taken = 0;
+  if (g_handover.keyboard_pushed != 0) {
     writeAll(POP_KEYBOARD, sizeof(POP_KEYBOARD) - 1);
   }
   writeAll(LEAVE, sizeof(LEAVE) - 1);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_held.found);
-  if (g_held.saved_stderr >= 0) {
-    dup2(g_held.saved_stderr, STDERR_FILENO);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_handover.found);
+  if (g_handover.saved_stderr >= 0) {
+    dup2(g_handover.saved_stderr, STDERR_FILENO);
   }
 }
 
 void takeOver() {
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_held.raw);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_handover.raw);
   writeAll(ENTER, sizeof(ENTER) - 1);
-  if (g_held.keyboard_pushed != 0) {
+  if (g_handover.keyboard_pushed != 0) {
     writeAll(PUSH_KEYBOARD, sizeof(PUSH_KEYBOARD) - 1);
   }
-  if (g_held.quiet_stderr >= 0) {
-    dup2(g_held.quiet_stderr, STDERR_FILENO);
+  if (g_handover.quiet_stderr >= 0) {
+    dup2(g_handover.quiet_stderr, STDERR_FILENO);
   }
-  g_held.taken = 1;
+  g_handover.taken = 1;
 }
 
 // SFML's warnings (no audio device, say) go to the log, line by line.
@@ -140,7 +142,7 @@ void onSignal(int signal) {
   const int saved_errno = errno;
   switch (signal) {
     case SIGWINCH:
-      g_held.redraw = 1;
+      g_handover.redraw = 1;
       break;
     case SIGTSTP: {
       // Stopped with the terminal given back; taken again on SIGCONT.
@@ -157,14 +159,14 @@ void onSignal(int signal) {
       sigemptyset(&again.sa_mask);
       sigaction(SIGTSTP, &again, nullptr);
       takeOver();
-      g_held.redraw = 1;
+      g_handover.redraw = 1;
       break;
     }
     case SIGINT:
     case SIGTERM:
     case SIGHUP:
-      if (g_held.stop_requests == 0) {
-        g_held.stop_requests = 1;
+      if (g_handover.stop_requests == 0) {
+        g_handover.stop_requests = 1;
       } else {
         endWith(signal);
       }
@@ -177,6 +179,8 @@ void onSignal(int signal) {
 }
 
 void atExit() { giveBack(); }
+
+void giveBackOnCrash(int /*signal*/, const char* /*name*/) { giveBack(); }
 
 }  // namespace
 
@@ -203,11 +207,11 @@ Terminal::~Terminal() { close(); }
 
 int Terminal::open() {
   const LogManager& log = LogManager::getInstance();
-  if (m_open || g_held.taken != 0) {
+  if (m_open || g_handover.taken != 0) {
     log.writeLog("Terminal::open(): Error! The terminal is in use already.");
     return -1;
   }
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0 || tcgetattr(STDIN_FILENO, &g_held.found) != 0) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0 || tcgetattr(STDIN_FILENO, &g_handover.found) != 0) {
     log.writeLog("DisplayManager::startUp(): Error! The terminal display needs a terminal: standard input and "
                  "output are not one.");
     return -1;
@@ -219,16 +223,16 @@ int Terminal::open() {
   }
   // Raw input, without echo or line editing, but Ctrl+C, Ctrl+Z and Ctrl+Backslash
   // still signal. Reads never wait.
-  termios raw = g_held.found;
+  termios raw = g_handover.found;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  g_held.raw = raw;
-  g_held.stop_requests = 0;
-  g_held.redraw = 1;
+  g_handover.raw = raw;
+  g_handover.stop_requests = 0;
+  g_handover.redraw = 1;
 
   struct sigaction action {};
   action.sa_handler = onSignal;
@@ -236,20 +240,21 @@ int Terminal::open() {
   for (std::size_t i = 0; i < std::size(HANDLED); i++) {
     sigaction(HANDLED[i], &action, &g_previous[i]);
   }
-  if (!g_held.exit_handler) {
-    g_held.exit_handler = std::atexit(atExit) == 0;
+  FatalSignals::join(giveBackOnCrash);
+  if (!g_handover.exit_handler) {
+    g_handover.exit_handler = std::atexit(atExit) == 0;
   }
   // Standard error is quiet while the game draws, where it is this terminal.
-  if (isatty(STDERR_FILENO) != 0 && g_held.saved_stderr < 0) {
-    g_held.saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    g_held.quiet_stderr = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (isatty(STDERR_FILENO) != 0 && g_handover.saved_stderr < 0) {
+    g_handover.saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    g_handover.quiet_stderr = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   }
   g_p_sfml_err = sf::err().rdbuf(&g_sfml_lines);
   const char* p_color_term = std::getenv("COLORTERM");
   m_true_color = p_color_term != nullptr &&
                  (std::strcmp(p_color_term, "truecolor") == 0 || std::strcmp(p_color_term, "24bit") == 0);
   // Found raw: a game killed with -9 left it so. Said once it is given back.
-  if ((g_held.found.c_lflag & ECHO) == 0 || (g_held.found.c_lflag & ICANON) == 0) {
+  if ((g_handover.found.c_lflag & ECHO) == 0 || (g_handover.found.c_lflag & ICANON) == 0) {
     log.writeLog("Terminal::open(): Warning! The terminal was left raw by a program that ended without giving it "
                  "back.");
     tellAfterwards("The terminal was found raw (a program killed while it had the terminal?). To get it back, "
@@ -258,7 +263,7 @@ int Terminal::open() {
   m_utf8 = localeIsUtf8();
   const char* p_term = std::getenv("TERM");
   m_palette = p_term != nullptr && std::strstr(p_term, "256col") != nullptr;
-  g_held.keyboard_pushed = 0;
+  g_handover.keyboard_pushed = 0;
   takeOver();
   m_open = true;
   readSize();
@@ -314,7 +319,7 @@ void Terminal::askKeyboard() {
     }
   }
   if (m_keyboard_protocol) {
-    g_held.keyboard_pushed = 1;
+    g_handover.keyboard_pushed = 1;
     writeAll(PUSH_KEYBOARD, sizeof(PUSH_KEYBOARD) - 1);
   }
 }
@@ -336,16 +341,17 @@ void Terminal::close() {
   for (std::size_t i = 0; i < std::size(HANDLED); i++) {
     sigaction(HANDLED[i], &g_previous[i], nullptr);
   }
+  FatalSignals::leave(giveBackOnCrash);
   sf::err().flush();
   sf::err().rdbuf(g_p_sfml_err);
-  for (int* p_fd : {&g_held.saved_stderr, &g_held.quiet_stderr}) {
+  for (int* p_fd : {&g_handover.saved_stderr, &g_handover.quiet_stderr}) {
     if (*p_fd >= 0) {
       ::close(*p_fd);
       *p_fd = -1;
     }
   }
   // A stop asked for and not yet seen ends nothing later.
-  g_held.stop_requests = 0;
+  g_handover.stop_requests = 0;
 }
 
 bool Terminal::isOpen() const { return m_open; }
@@ -355,20 +361,20 @@ int Terminal::getColumns() const { return m_columns; }
 int Terminal::getRows() const { return m_rows; }
 
 bool Terminal::takeRedraw() {
-  if (g_held.redraw == 0) {
+  if (g_handover.redraw == 0) {
     return false;
   }
-  g_held.redraw = 0;
+  g_handover.redraw = 0;
   readSize();
   return true;
 }
 
 bool Terminal::takeStopRequest() {
-  if (g_held.stop_requests != 1) {
+  if (g_handover.stop_requests != 1) {
     return false;
   }
   // Seen: a second signal now ends the program at once.
-  g_held.stop_requests = 2;
+  g_handover.stop_requests = 2;
   return true;
 }
 

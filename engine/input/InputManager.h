@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
-#include <bitset>
-#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "core/Manager.h"
@@ -10,17 +8,16 @@
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
 #include "events/EventText.h"
+#include "input/HeldInput.h"
+#include "input/InputSource.h"
 #include "input/Key.h"
 #include "input/RecordSession.h"
-#include "input/TerminalInput.h"
 
 namespace sf {
 class Event;
 }
 
 namespace ob {
-
-class Terminal;
 
 /// The exit status of a run whose replay stopped early: its recording has
 /// no end line (the recorded game was killed or crashed, or its disk full).
@@ -33,6 +30,11 @@ inline constexpr int REPLAY_CUT_SHORT = 3;
 /// of the devices every step; while the window does not have the keyboard,
 /// nothing counts as held. Every event it delivers goes into the run's
 /// recording, and a replay's events come through it (RecordSession).
+///
+/// Its events come from one InputSource: the window's (WindowSource) or the
+/// terminal's (TerminalSource). The manager picks the source, delivers what
+/// it tells, records it, and keeps what is held (HeldInput) from the
+/// presses and releases it delivers, whichever the source.
 class InputManager : public Manager {
  public:
   /// The one input manager.
@@ -63,8 +65,9 @@ class InputManager : public Manager {
   bool isRecording() const;
   /// The seed of the run being replayed.
   int getReplaySeed() const;
-  /// Starts the recording's file with the seed the run uses; the game
-  /// manager calls it once it has seeded the generator.
+  /// Starts the recording's file with the seed the run uses. The input
+  /// manager starts it itself when it starts, with the seed the game
+  /// manager then seeds the generator with.
   void startRecording(int seed);
   /// The run's record and replay.
   RecordSession& getSession();
@@ -73,16 +76,14 @@ class InputManager : public Manager {
   InputManager();
 
   void tellPlayer(const std::string& message);
-  void handleKey(const sf::Event& event);
-  void handleText(char32_t code_point);
-  void handleMouse(const sf::Event& event);
-  void handleJoystick(const sf::Event& event);
-  void deliverHeldButtons();
-  void deliverHeldKeys();
-  void deliverHeldJoystickButtons();
-  // The KeyModifier bits of the modifier keys down now.
-  int modifiersDown() const;
-  int openRecordings();
+  // Handles one thing the source told: delivers it, keeping what is held;
+  // false once the window closed.
+  bool handle(const DeviceEvent& told);
+  void handleKey(const KeyInput& input);
+  void handleMouse(const EventMouse& mouse);
+  // false once the window closed.
+  bool handleChange(DeviceChange change);
+  void deliverHeld();
   void replayStep();
   // Writes an event into the recording, if there is one.
   void record(const RecordedEvent& event);
@@ -90,34 +91,12 @@ class InputManager : public Manager {
   // Says so when the recording can no longer be written.
   void checkRecording(int result, const char* operation);
   // Delivers an event, writing it into the recording if there is one.
-  void deliver(const EventKeyboard& keyboard);
-  void deliver(const EventMouse& mouse);
-  void deliver(const EventText& text);
-  void deliver(const EventJoystick& joystick);
+  template <typename E>
+  void deliver(const E& event);
   void closeWindow();
-  // The terminal's keys and mouse, as the window's events would be.
-  void readTerminal(Terminal& terminal);
-  void handleTerminal(const TerminalEvent& event);
-  // Reads what the devices hold now: at start-up and when the window gets
-  // the keyboard back.
-  void readDevices();
-  void forgetHeld();
-  void forgetJoystick(int joystick);
 
-  TerminalInput m_terminal_input;
-  // Indexed by the order in which held keys are reported.
-  std::bitset<128> m_keys_down;
-  // Left, right, middle.
-  std::bitset<3> m_buttons_down;
-  // The pointer's last position in the window's pixels.
-  int m_mouse_x;
-  int m_mouse_y;
-  // Left and right Shift, Control, Alt and System.
-  std::bitset<8> m_modifiers_down;
-  // Indexed by joystick, then button or axis; an axis's position as last
-  // reported.
-  std::bitset<JOYSTICK_COUNT * JOYSTICK_BUTTON_COUNT> m_joystick_buttons_down;
-  std::array<float, JOYSTICK_COUNT * JOYSTICK_AXIS_COUNT> m_axes;
+  std::unique_ptr<InputSource> m_p_source;
+  HeldInput m_held;
   RecordSession m_session;
 };
 

@@ -1,29 +1,48 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "events/EventJoystick.h"
+#include "events/EventKeyboard.h"
+#include "events/EventMouse.h"
+#include "events/EventText.h"
 #include "input/RecordedRun.h"
 #include "input/RecordingReader.h"
 #include "input/RecordingWriter.h"
 
 namespace ob {
 
+class Config;
+
 /// A run's record and replay, in one place. The input manager opens it from
 /// the configuration (`replay`, `record`) when it starts and closes it when
-/// it stops; the game manager asks it for the seed the run uses and the path
-/// search's budget; while replaying, it gives the events due at each step,
-/// which the input manager delivers; and the input manager hands it every
-/// event it delivers, to be recorded.
+/// it stops; the game manager seeds the generator with its seed and the path
+/// manager asks it for the search's budget; while replaying, it gives the
+/// events due at each step, which the input manager delivers; and the input
+/// manager hands it every event it delivers, to be recorded.
+///
+/// The files' own classes: RecordingWriter writes a recording's lines,
+/// RecordingReader reads them back into a RecordedRun (its RecordedEvents
+/// and end), and Recording is the facade for tools that read and write
+/// recordings themselves; RecordingFormat holds the line format they share.
 class RecordSession {
  public:
   /// Settings by key, as text.
   using Settings = RecordingReader::Settings;
 
+  /// Opens what the configuration asks for (`replay`, `record`), saying so
+  /// in the log; 0, or -1 with the reason in the log.
+  int open(const Config& config);
   /// Reads the recording to replay; 0, or -1 with the reason in getError.
   int openReplay(const std::string& filename, const std::string& game, const Settings& shaping);
+  /// Reads the recording this program is to replay, checking it against the
+  /// configured settings that shape a run (Recording::shapingSettings).
+  int openReplay(const std::string& filename, const Settings& configured);
   /// Starts the file to record into; 0, or -1 with the reason in getError.
   int openRecord(const std::string& filename);
   /// Ends both without another line written; a recording being written is
@@ -45,6 +64,12 @@ class RecordSession {
   /// configured one (-1 leaves the generator unseeded, 0 asks for the
   /// clock's, which is given then).
   [[nodiscard]] int seed(int configured) const;
+  /// Settles the run's seed (seed), and starts the recording with it (an
+  /// unseeded generator runs as if seeded with 1); 0, or -1 as
+  /// startRecording.
+  int begin(int configured_seed, const Settings& settings);
+  /// The seed begin settled: -1 leaves the generator unseeded.
+  [[nodiscard]] int getSeed() const;
   /// Path-search expansions per step: a fixed count while the run is
   /// recorded or replayed, so the same run finds the same paths; 0 (the
   /// time left in each frame) otherwise.
@@ -54,6 +79,8 @@ class RecordSession {
   /// calls below return 0, or -1 when the file cannot be written: recording
   /// stops then, with the reason in getError.
   int startRecording(const std::string& game, int seed, const Settings& settings);
+  /// The same for this program.
+  int startRecording(int seed, const Settings& settings);
   /// One delivered event.
   int record(const RecordedEvent& event);
   /// What was recorded, on disk.
@@ -83,6 +110,24 @@ class RecordSession {
   RecordingReader m_reader;
   RecordingWriter m_writer;
   std::string m_error;
+  int m_seed = -1;
 };
+
+/// An event the replay delivers.
+using ReplayedEvent = std::variant<EventKeyboard, EventMouse, EventText, EventJoystick>;
+
+/// A delivered key as the recording keeps it, at its step.
+[[nodiscard]] RecordedEvent toRecorded(const EventKeyboard& keyboard, long step);
+/// A delivered mouse event as the recording keeps it, at its step.
+[[nodiscard]] RecordedEvent toRecorded(const EventMouse& mouse, long step);
+/// A delivered character as the recording keeps it, at its step.
+[[nodiscard]] RecordedEvent toRecorded(const EventText& text, long step);
+/// A delivered joystick event as the recording keeps it, at its step.
+[[nodiscard]] RecordedEvent toRecorded(const EventJoystick& joystick, long step);
+/// The window closing, at its step.
+[[nodiscard]] RecordedEvent closeRecorded(long step);
+/// The event a recorded one delivers again; nothing for the window's
+/// closing, which ends the replay instead.
+[[nodiscard]] std::optional<ReplayedEvent> fromRecorded(const RecordedEvent& recorded);
 
 }  // namespace ob

@@ -80,9 +80,9 @@ bool toFloat(const std::string& word, float& value) {
 using Words = std::vector<std::string>;
 
 // One recording being read: what it has said so far.
-class Parse {
+class LineParser {
  public:
-  Parse(const std::string& game, const RecordingReader::Settings& settings, RecordedRun& run)
+  LineParser(const std::string& game, const RecordingReader::Settings& settings, RecordedRun& run)
       : m_game(game), m_settings(settings), m_run(run) {}
 
   // One line's words; "" or the reason it is refused.
@@ -109,19 +109,19 @@ class Parse {
 
   struct LineKind {
     const char* keyword;
-    std::string (Parse::*read)(const Words&);
+    std::string (LineParser::*read)(const Words&);
   };
   static constexpr LineKind LINE_KINDS[] = {
-      {"engine", &Parse::engine}, {"game", &Parse::game}, {"seed", &Parse::seed},
-      {"setting", &Parse::setting}, {"event", &Parse::event}, {"end", &Parse::end},
+      {"engine", &LineParser::engine}, {"game", &LineParser::game}, {"seed", &LineParser::seed},
+      {"setting", &LineParser::setting}, {"event", &LineParser::event}, {"end", &LineParser::end},
   };
   struct EventKind {
     const char* keyword;
-    std::string (Parse::*read)(const Words&, RecordedEvent&);
+    std::string (LineParser::*read)(const Words&, RecordedEvent&);
   };
   static constexpr EventKind EVENT_KINDS[] = {
-      {"keyboard", &Parse::keyboard}, {"mouse", &Parse::mouse},     {"close", &Parse::close},
-      {"text", &Parse::text},         {"gamepad", &Parse::gamepad},
+      {"keyboard", &LineParser::keyboard}, {"mouse", &LineParser::mouse},     {"close", &LineParser::close},
+      {"text", &LineParser::text},         {"gamepad", &LineParser::gamepad},
   };
 
   const std::string& m_game;
@@ -130,7 +130,7 @@ class Parse {
   std::bitset<SEEN_COUNT> m_seen;
 };
 
-std::string Parse::line(const std::string& line, const Words& words) {
+std::string LineParser::line(const std::string& line, const Words& words) {
   if (!m_seen[FORMAT]) {
     if (words[0] == FORMAT_NAME && words.size() == 2 && words[1] != FORMAT_VERSION) {
       return "recording format " + quote(words[1]) + ", this engine reads format " + FORMAT_VERSION;
@@ -152,7 +152,7 @@ std::string Parse::line(const std::string& line, const Words& words) {
   return "unknown line '" + quote(line) + "'";
 }
 
-std::string Parse::missing() const {
+std::string LineParser::missing() const {
   if (!m_seen[FORMAT]) {
     return "it is empty";
   }
@@ -164,7 +164,7 @@ std::string Parse::missing() const {
   return "";
 }
 
-std::string Parse::engine(const Words& words) {
+std::string LineParser::engine(const Words& words) {
   if (words.size() != 2 || words[1] != engineVersion()) {
     return "made by engine " + (words.size() > 1 ? quote(words[1]) : "?") + ", this is engine " + engineVersion();
   }
@@ -172,7 +172,7 @@ std::string Parse::engine(const Words& words) {
   return "";
 }
 
-std::string Parse::game(const Words& words) {
+std::string LineParser::game(const Words& words) {
   if (words.size() != 2 || words[1] != m_game) {
     return "made by the game '" + (words.size() > 1 ? quote(words[1]) : "") + "', this is '" + m_game + "'";
   }
@@ -180,7 +180,7 @@ std::string Parse::game(const Words& words) {
   return "";
 }
 
-std::string Parse::seed(const Words& words) {
+std::string LineParser::seed(const Words& words) {
   long seed = 0;
   if (words.size() != 2 || !toLong(words[1], INT32_MIN, INT32_MAX, seed)) {
     return "a seed is one whole number";
@@ -190,7 +190,7 @@ std::string Parse::seed(const Words& words) {
   return "";
 }
 
-std::string Parse::setting(const Words& words) {
+std::string LineParser::setting(const Words& words) {
   // Settings hold no blanks; an empty one is a name alone.
   if (words.size() != 2 && words.size() != 3) {
     return "a setting is a name and a value";
@@ -204,7 +204,7 @@ std::string Parse::setting(const Words& words) {
   return "";
 }
 
-std::string Parse::event(const Words& words) {
+std::string LineParser::event(const Words& words) {
   RecordedEvent event{0, 0, -1, -1, 0, 0};
   if (words.size() < 3 || !toLong(words[1], 0, MAX_STEP, event.step)) {
     return "an event starts with its step, a whole number from 0";
@@ -224,7 +224,7 @@ std::string Parse::event(const Words& words) {
   return "unknown event '" + quote(words[2]) + "'";
 }
 
-std::string Parse::end(const Words& words) {
+std::string LineParser::end(const Words& words) {
   long steps = 0;
   if (words.size() != 2 || !toLong(words[1], 0, MAX_STEP, steps) ||
       (!m_run.events.empty() && steps <= m_run.events.back().step)) {
@@ -235,7 +235,7 @@ std::string Parse::end(const Words& words) {
 }
 
 // event STEP keyboard ACTION KEY [shift] [control] [alt] [system]
-std::string Parse::keyboard(const Words& words, RecordedEvent& event) {
+std::string LineParser::keyboard(const Words& words, RecordedEvent& event) {
   const std::string usage = "a keyboard event is 'press', 'release' or 'held' and a key from " +
                             std::to_string(NO_KEY) + " to " + std::to_string(KEY_BACKQUOTE);
   long code = -1;
@@ -259,7 +259,7 @@ std::string Parse::keyboard(const Words& words, RecordedEvent& event) {
 }
 
 // event STEP mouse ACTION BUTTON X Y, and for the wheel its turn after them.
-std::string Parse::mouse(const Words& words, RecordedEvent& event) {
+std::string LineParser::mouse(const Words& words, RecordedEvent& event) {
   long code = -1;
   event.kind = RecordedEvent::MOUSE;
   event.action = words.size() == 7 || words.size() == 8 ? indexOf(MOUSE_ACTIONS, words[3]) : -1;
@@ -274,7 +274,7 @@ std::string Parse::mouse(const Words& words, RecordedEvent& event) {
 }
 
 // event STEP close
-std::string Parse::close(const Words& words, RecordedEvent& event) {
+std::string LineParser::close(const Words& words, RecordedEvent& event) {
   if (words.size() != 3) {
     return "unknown event 'close'";
   }
@@ -283,7 +283,7 @@ std::string Parse::close(const Words& words, RecordedEvent& event) {
 }
 
 // event STEP text CODE_POINT
-std::string Parse::text(const Words& words, RecordedEvent& event) {
+std::string LineParser::text(const Words& words, RecordedEvent& event) {
   long code = 0;
   if (words.size() != 4 || !toLong(words[3], 0x20, 0x10ffff, code) || (code >= 0xd800 && code <= 0xdfff) ||
       code == 0x7f) {
@@ -297,7 +297,7 @@ std::string Parse::text(const Words& words, RecordedEvent& event) {
 // event STEP gamepad ID connected|disconnected
 // event STEP gamepad ID press|release|held BUTTON
 // event STEP gamepad ID axis AXIS POSITION
-std::string Parse::gamepad(const Words& words, RecordedEvent& event) {
+std::string LineParser::gamepad(const Words& words, RecordedEvent& event) {
   const std::string usage = "a gamepad event is a joystick from 0 to " + std::to_string(JOYSTICK_COUNT - 1) +
                             ", then 'connected', 'disconnected', 'press', 'release' or 'held' and a button "
                             "from 0 to " +
@@ -345,7 +345,7 @@ int RecordingReader::read(const std::string& filename, const std::string& game, 
 int RecordingReader::parse(const std::string& text, const std::string& game, const Settings& settings,
                            RecordedRun& run) {
   run = RecordedRun();
-  Parse parse(game, settings, run);
+  LineParser parse(game, settings, run);
   long line_number = 0;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t stop = text.find('\n', start);

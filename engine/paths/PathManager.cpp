@@ -2,7 +2,8 @@
 // spends a budget of expansions (a time budget when playing live, a fixed
 // count when recording or replaying, so runs repeat exactly) on them in turn,
 // and tells each object the outcome with an "ob-path" event. It reads the
-// world's boundary and collisions through the world manager.
+// world's boundary and collisions through the world manager, and the run's
+// record and replay through the input manager.
 #include "paths/PathManager.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/LogManager.h"
 #include "events/EventPath.h"
+#include "input/InputManager.h"
 #include "paths/PathFind.h"
 #include "world/Object.h"
 #include "world/WorldManager.h"
@@ -47,7 +49,9 @@ int PathManager::startUp() {
   if (alreadyStarted()) {
     return -1;
   }
-  m_expansions_per_step = 0;
+  // A run that is recorded or replayed searches by expansions, not by the
+  // time left in each frame: the same run finds the same paths.
+  m_expansions_per_step = InputManager::getInstance().getSession().pathExpansionsPerStep();
   Manager::startUp();
   LogManager::getInstance().writeLog(LOG_MANAGERS, "PathManager::startUp(): successfully started.");
   return 0;

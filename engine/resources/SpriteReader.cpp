@@ -125,7 +125,7 @@ int SpriteReader::matchLineInt(std::list<std::string>& lines, const std::string&
       continue;
     }
     if (value != -1) {
-      LogManager::getInstance().writeLog(LOG_NOTICE, "matchLineInt(): Warning! '%s' matches multiple lines.",
+      LogManager::getInstance().writeWarning(LOG_NOTICE, "matchLineInt(): Warning! '%s' matches multiple lines.",
                                          it->c_str());
     }
     value = toInt(valueAfter(*it, keyword));
@@ -142,7 +142,7 @@ std::string SpriteReader::matchLineStr(std::list<std::string>& lines, const std:
       continue;
     }
     if (!value.empty()) {
-      LogManager::getInstance().writeLog(LOG_NOTICE, "matchLineStr(): Warning! '%s' matches multiple lines.",
+      LogManager::getInstance().writeWarning(LOG_NOTICE, "matchLineStr(): Warning! '%s' matches multiple lines.",
                                          it->c_str());
     }
     value = valueAfter(*it, keyword);
@@ -262,7 +262,7 @@ bool SpriteReader::readRobustHeader(std::istream& stream, Header& header) {
   header.color = matchLineStr(lines, "color");
   header.background = matchLineStr(lines, "background");
   if (header.color.empty()) {
-    log.writeLog(LOG_MANAGERS, "RM::loadRobustSprite(): Warning! No '%s' in header.", "color");
+    log.writeWarning(LOG_MANAGERS, "RM::loadRobustSprite(): Warning! No '%s' in header.", "color");
     header.color = "default";
   }
   const std::string transparency = matchLineStr(lines, "transparency");
@@ -289,7 +289,7 @@ bool SpriteReader::readRobustHeader(std::istream& stream, Header& header) {
     return false;
   }
   if (!lines.empty()) {
-    log.writeLog(LOG_NOTICE, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
+    log.writeWarning(LOG_NOTICE, "RM::loadRobustSprite(): Warning! Unused HEADER lines:");
     for (const std::string& line : lines) {
       log.writeLog(LOG_NOTICE, "\t'%s'", line.c_str());
     }
@@ -336,7 +336,7 @@ bool SpriteReader::readRobustFooter(std::istream& stream) {
     return false;
   }
   if (!footer.empty()) {
-    log.writeLog(LOG_NOTICE, "RM::loadRobustSprite(): Warning! Unused FOOTER lines:");
+    log.writeWarning(LOG_NOTICE, "RM::loadRobustSprite(): Warning! Unused FOOTER lines:");
     for (const std::string& line : footer) {
       log.writeLog(LOG_NOTICE, "\t'%s'", line.c_str());
     }

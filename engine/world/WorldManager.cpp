@@ -107,7 +107,7 @@ void WorldManager::shutDown() {
 int WorldManager::insertObject(Object* p_o) {
   if (!isStarted()) {
     const LogManager& log = LogManager::getInstance();
-    log.writeLog(LOG_MINOR, "WorldManager::insertObject(): Warning! Not adding Object %d", p_o->getId());
+    log.writeWarning(LOG_MINOR, "WorldManager::insertObject(): Warning! Not adding Object %d", p_o->getId());
     log.writeLog(LOG_MINOR, "                              because WorldManager not started.");
     return -1;
   }

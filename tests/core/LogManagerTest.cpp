@@ -179,6 +179,25 @@ TEST(LogManagerStandaloneTest, WarningsAndErrors_InTheFileAtOnce) {
   ob::GameManager::getInstance().shutDown();
 }
 
+// The kind decides, not the words: a warning written as one is on disk at
+// once whatever it says, and filtered by its level like any leveled line.
+TEST(LogManagerStandaloneTest, WriteWarning_AtOnceByItsKindAndFilteredByItsLevel) {
+  obtest::writeFile(obtest::tempPath("config.txt"), "headless:true,log_level:5");
+  setenv("ORBANE_CONFIG", obtest::tempPath("config.txt").c_str(), 1);
+  setenv("ORBANE_LOG", obtest::tempPath("kind.log").c_str(), 1);
+  ASSERT_EQ(ob::GameManager::getInstance().startUp(), 0);
+  ob::LogManager& log = ob::LogManager::getInstance();
+  log.setFlush(false);
+  log.writeLog(5, "a quiet trace");
+  EXPECT_EQ(log.writeWarning(10, "too fine to be written"), 0);
+  EXPECT_GT(log.writeWarning(5, "the disk is nearly full"), 0);
+  const std::string text = obtest::readFile(obtest::tempPath("kind.log"));
+  EXPECT_NE(text.find("a quiet trace\n"), std::string::npos);
+  EXPECT_NE(text.find("the disk is nearly full\n"), std::string::npos);
+  EXPECT_EQ(text.find("too fine"), std::string::npos);
+  ob::GameManager::getInstance().shutDown();
+}
+
 TEST(LogManagerStandaloneTest, TimeString_IsHoursMinutesSeconds) {
   EXPECT_TRUE(std::regex_match(ob::getTimeString(), std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]")));
 }
