@@ -43,22 +43,6 @@ class CellBatch {
   /// How far below a cell's pixel position its background starts, in cells.
   static constexpr float BACKGROUND_DOWN = 0.2f;
 
-  /// How far the font's printable ASCII glyphs reach, in pixels: right of
-  /// the cell's pixel position, and above and below the row.
-  struct Reach {
-    float right = 0.0f;   ///< The farthest ink right of the glyph's position.
-    float top = 0.0f;     ///< The highest ink, from the cell's top (negative above it).
-    float bottom = 0.0f;  ///< The lowest ink, from the cell's top.
-  };
-  /// Whether glyphs keep to their cells, and the largest font scale, in
-  /// hundredths, at which they would.
-  struct GlyphFit {
-    Reach reach;                 ///< How far the glyphs reach now.
-    bool across = true;          ///< They keep out of the next cell.
-    bool down = true;            ///< They keep within their row.
-    double fitting_scale = 0.0;  ///< The largest font scale at which they do both.
-  };
-
   /// Empty, with no font: reset gives it one.
   CellBatch();
   ~CellBatch();
@@ -106,11 +90,6 @@ class CellBatch {
 
   /// Forgets what was added and not drawn.
   void clear();
-
-  /// Whether the glyphs of the present font and character size keep to
-  /// their cells. Across, a glyph's room ends where the next cell's
-  /// background begins; down, at its row's bottom.
-  [[nodiscard]] GlyphFit glyphFit() const;
 
   /// The number of vertices waiting to be drawn, for tests and benchmarks.
   [[nodiscard]] std::size_t pendingVertices() const;

@@ -220,7 +220,7 @@ Vector DisplayManager::windowToSpaces(const Vector& window_pixels) const {
   if (m_p_surface == nullptr) {
     return pixelsToSpaces(window_pixels);
   }
-  return m_p_surface->toCells(window_pixels);
+  return m_p_surface->windowToSpaces(window_pixels);
 }
 
 int DisplayManager::saveScreenshot(const std::string& filename) {

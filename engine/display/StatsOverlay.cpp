@@ -24,13 +24,13 @@ void StatsOverlay::addStep(std::int64_t input_us, std::int64_t update_us, std::i
   m_counting_us += step_us;
   if (m_counting_us >= SECOND_US) {
     m_shown = m_counting;
-    m_counting = Window();
+    m_counting = SecondTotals();
     m_counting_us = 0;
   }
 }
 
 std::string StatsOverlay::lines(int objects, long cant_keep_up, long frame_bytes) const {
-  const Window& shown = m_shown.steps > 0 ? m_shown : m_counting;
+  const SecondTotals& shown = m_shown.steps > 0 ? m_shown : m_counting;
   const double steps = shown.steps > 0 ? static_cast<double>(shown.steps) : 1.0;
   const auto ms = [steps](std::int64_t us) { return static_cast<double>(us) / steps / 1000.0; };
   char text[256];

@@ -28,15 +28,15 @@ class StatsOverlay {
 
  private:
   // The second being counted, and the last one counted whole.
-  struct Window {
+  struct SecondTotals {
     std::int64_t steps = 0;
     std::int64_t input_us = 0;
     std::int64_t update_us = 0;
     std::int64_t draw_us = 0;
     std::int64_t rest_us = 0;
   };
-  Window m_counting;
-  Window m_shown;
+  SecondTotals m_counting;
+  SecondTotals m_shown;
   std::int64_t m_counting_us;
 };
 

@@ -65,7 +65,7 @@ class Surface {
   /// Follows the size the surface has now.
   virtual void fit() = 0;
   /// A position as the surface reports it (a window's pixels) to view cells.
-  [[nodiscard]] virtual Vector toCells(const Vector& position) const = 0;
+  [[nodiscard]] virtual Vector windowToSpaces(const Vector& position) const = 0;
   /// Saves the frame being drawn to a PNG once it is shown; 0, or -1 with the
   /// reason in the log.
   virtual int saveScreenshot(const std::string& filename) = 0;

@@ -198,7 +198,7 @@ void TerminalSurface::fit() {
   }
 }
 
-Vector TerminalSurface::toCells(const Vector& position) const {
+Vector TerminalSurface::windowToSpaces(const Vector& position) const {
   const float x = position.getX() - static_cast<float>(m_left);
   const float y = position.getY() - static_cast<float>(m_top);
   return Vector(std::clamp(x, 0.0f, static_cast<float>(m_grid.horizontal_chars - 1)),

@@ -47,7 +47,7 @@ class TerminalSurface : public Surface {
   void present() override;
   void fit() override;
   /// A terminal position (column and row from 0) to view cells.
-  [[nodiscard]] Vector toCells(const Vector& position) const override;
+  [[nodiscard]] Vector windowToSpaces(const Vector& position) const override;
   /// There are no pixels to save: -1, with the reason in the log.
   int saveScreenshot(const std::string& filename) override;
   [[nodiscard]] Terminal* terminal() const override;

@@ -11,6 +11,7 @@
 #include "core/DataFile.h"
 #include "core/LogManager.h"
 #include "display/CellBatch.h"
+#include "display/GlyphFit.h"
 #include "display/DisplayManager.h"
 #include "display/DisplayProbe.h"
 #include "display/Tileset.h"
@@ -142,10 +143,10 @@ int WindowSurface::createWindow(GridSize& grid, const Config& config) {
 // A glyph whose ink reaches past its cell lies over its neighbours' ink, and
 // a higher altitude's backgrounds cut it there.
 void WindowSurface::warnIfGlyphsOverflow() const {
-  const CellBatch::GlyphFit fit = m_p_batch->glyphFit();
-  const LogManager& log = LogManager::getInstance();
   const double width = static_cast<double>(m_grid.cellWidth());
   const double height = static_cast<double>(m_grid.cellHeight());
+  const GlyphFit fit = GlyphFit::measure(*m_p_font, m_character_size, m_grid.cellWidth(), m_grid.cellHeight());
+  const LogManager& log = LogManager::getInstance();
   if (!fit.across) {
     log.writeLog("DisplayManager::startUp(): Warning! Glyphs reach %.1f pixels into cells of %.1f: "
                  "they overlap the next cell's. font_scale %.2f or less fits both ways.",
@@ -200,7 +201,7 @@ void WindowSurface::fit() {
   }
 }
 
-Vector WindowSurface::toCells(const Vector& position) const {
+Vector WindowSurface::windowToSpaces(const Vector& position) const {
   // The grid's place in the window, in whole pixels as it is drawn.
   const sf::IntRect viewport = m_p_window->getViewport(m_p_window->getView());
   const float grid_width = static_cast<float>(m_grid.horizontal_pixels);

@@ -42,7 +42,7 @@ class WindowSurface : public Surface {
   void flush() override;
   void present() override;
   void fit() override;
-  [[nodiscard]] Vector toCells(const Vector& position) const override;
+  [[nodiscard]] Vector windowToSpaces(const Vector& position) const override;
   int saveScreenshot(const std::string& filename) override;
   [[nodiscard]] sf::RenderWindow* renderWindow() const override;
   [[nodiscard]] unsigned characterSize() const override;

@@ -101,16 +101,16 @@ bool BlockedCells::lookUp(const Cell& cell) {
 // Where the cells whose mover box covers the span's grid cells can be: within
 // those grid cells (anywhere in the margin round the world when the span
 // reaches outside), with a cell of slack.
-BlockedCells::Window BlockedCells::cellsNear(const Grid::CellSpan& span, const Box& mover) const {
+BlockedCells::CellRange BlockedCells::cellsNear(const Grid::CellSpan& span, const Box& mover) const {
   if (span.outside) {
-    return Window{-1.0, -1.0, static_cast<double>(m_columns), static_cast<double>(m_rows)};
+    return CellRange{-1.0, -1.0, static_cast<double>(m_columns), static_cast<double>(m_rows)};
   }
   const Grid& grid = worldGrid();
   const double left = mover.getCorner().getX();
   const double top = mover.getCorner().getY();
   const double width = grid.getCellWidth();
   const double height = grid.getCellHeight();
-  return Window{
+  return CellRange{
       std::max(std::floor(span.col0 * width - left) - 1.0, -1.0),
       std::max(std::floor(span.row0 * height - top) - 1.0, -1.0),
       std::min(std::ceil((span.col1 + 1) * width - (left + mover.getHorizontal())) + 1.0,

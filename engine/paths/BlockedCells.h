@@ -50,7 +50,7 @@ class BlockedCells {
   };
 
   // A range of the world's cells, margin included, in doubles as reckoned.
-  struct Window {
+  struct CellRange {
     double first_x;
     double first_y;
     double last_x;
@@ -62,7 +62,7 @@ class BlockedCells {
   }
   [[nodiscard]] bool lookUp(const Cell& cell);
   [[nodiscard]] bool query(const Cell& cell) const;
-  [[nodiscard]] Window cellsNear(const Grid::CellSpan& span, const Box& mover) const;
+  [[nodiscard]] CellRange cellsNear(const Grid::CellSpan& span, const Box& mover) const;
   void forgetIfTheWorldChanged();
   void learnSpan(const Grid::CellSpan& span);
   [[nodiscard]] Grid::CellSpan spanAt(int x, int y) const;
