@@ -5,9 +5,6 @@
 // level is set by the game manager from log_level).
 #include "core/LogManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -159,7 +156,8 @@ int LogManager::startUp() {
     return -1;
   }
   const std::string file_name = logFileName();
-  m_fd = ::open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string reason;
+  m_fd = openForWriting(file_name, WriteMode::EMPTIED, reason);
   if (m_fd < 0) {
     writeLog("LogManager::startup(): Warning! Unable to open file '%s'.", file_name.c_str());
     return -1;
@@ -185,7 +183,7 @@ void LogManager::closeFile() {
   flushBuffer();
   uninstallFatalHandlers();
   g_fd = -1;
-  ::close(m_fd);
+  closeDescriptor(m_fd);
   m_fd = -1;
 }
 
@@ -256,7 +254,7 @@ int LogManager::writeLine(bool unconditional, Urgency urgency, const char* fmt, 
 
   bool failed = length < 0;
   if (m_fd < 0) {
-    failed = !writeAll(STDERR_FILENO, line.data(), line.size()) || failed;
+    failed = !writeAll(STANDARD_ERROR, line.data(), line.size()) || failed;
   } else {
     if (static_cast<std::size_t>(g_used) + line.size() > BUFFER_SIZE && !flushBuffer()) {
       failed = true;

@@ -1,13 +1,7 @@
 #include "input/RecordingWriter.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -82,28 +76,19 @@ RecordingWriter::~RecordingWriter() { close(); }
 
 void RecordingWriter::close() {
   if (m_fd >= 0 && flush() == 0) {
-    ::close(m_fd);
+    closeDescriptor(m_fd);
     m_fd = -1;
   }
 }
 
 int RecordingWriter::create(const std::string& filename) {
-  // A file grown past the size limit is a write that fails, told and cut to
-  // whole lines like any other, not a signal that kills the game mid-line.
-  std::signal(SIGXFSZ, SIG_IGN);
   // Emptied only once it is ours: a game recording into it keeps it whole.
-  m_fd = ::open(filename.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  // Grown past the size limit, it is a write that fails, told and cut to
+  // whole lines like any other.
+  std::string reason;
+  m_fd = openForWriting(filename, WriteMode::LOCKED, reason);
   if (m_fd < 0) {
-    m_error = std::string("cannot write it: ") + std::strerror(errno);
-    return -1;
-  }
-  struct stat file {};
-  if (flock(m_fd, LOCK_EX | LOCK_NB) != 0 ||
-      (fstat(m_fd, &file) == 0 && S_ISREG(file.st_mode) && ftruncate(m_fd, 0) != 0)) {
-    m_error = errno == EWOULDBLOCK ? "cannot write it: another running game is recording into it"
-                                   : std::string("cannot write it: ") + std::strerror(errno);
-    ::close(m_fd);
-    m_fd = -1;
+    m_error = "cannot write it: " + reason;
     return -1;
   }
   m_pending.clear();
@@ -162,9 +147,9 @@ int RecordingWriter::finish(long steps) {
   if (flush() != 0) {
     return -1;
   }
-  const int closed = ::close(m_fd);
+  const bool closed = closeDescriptor(m_fd);
   m_fd = -1;
-  if (closed != 0) {
+  if (!closed) {
     m_error = std::string("cannot write it: ") + std::strerror(errno);
     return -1;
   }
@@ -176,10 +161,8 @@ bool RecordingWriter::isWriting() const { return m_fd >= 0; }
 std::string RecordingWriter::getError() const { return m_error; }
 
 int RecordingWriter::failed(int error) {
-  if (::ftruncate(m_fd, m_flushed) != 0) {
-    // A device such as /dev/full has nothing to cut.
-  }
-  ::close(m_fd);
+  cutBack(m_fd, m_flushed);
+  closeDescriptor(m_fd);
   m_fd = -1;
   m_pending.clear();
   m_error = std::string("cannot write it: ") + std::strerror(error);

@@ -6,43 +6,25 @@
 // it up through its calls.
 #include "network/NetworkManager.h"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-
-#include "core/GameManager.h"
 #include "core/EventRouting.h"
+#include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "events/EventNetwork.h"
+#include "network/Socket.h"
 
 namespace ob {
-
-namespace {
-
-bool setNonBlocking(int sock) {
-  const int flags = fcntl(sock, F_GETFL, 0);
-  return flags != -1 && fcntl(sock, F_SETFL, flags | O_NONBLOCK) != -1;
-}
-
-}  // namespace
 
 NetworkManager::NetworkManager() : m_listen_sock(-1), m_max_connections(3) {
   setType("NetworkManager");
 }
 
 NetworkManager::~NetworkManager() {
+  int ignored = 0;
   for (const Connection& connection : m_connections) {
-    ::close(connection.sock);
+    Socket::close(connection.sock, ignored);
   }
   if (m_listen_sock != -1) {
-    ::close(m_listen_sock);
+    Socket::close(m_listen_sock, ignored);
   }
 }
 
@@ -73,7 +55,8 @@ int NetworkManager::startUp() {
 void NetworkManager::shutDown() {
   close(-1);
   if (m_listen_sock != -1) {
-    ::close(m_listen_sock);
+    int ignored = 0;
+    Socket::close(m_listen_sock, ignored);
     m_listen_sock = -1;
   }
   Manager::shutDown();
@@ -83,7 +66,7 @@ void NetworkManager::shutDown() {
 void NetworkManager::logError(const char* message, int error) const {
   const LogManager& log = LogManager::getInstance();
   log.writeLog("%s", message);
-  log.writeLog("\t%d - %s", error, std::strerror(error));
+  log.writeLog("\t%d - %s", error, Socket::describe(error).c_str());
 }
 
 // Listens on every interface: IPv6 taking IPv4 peers too where the system
@@ -94,42 +77,15 @@ int NetworkManager::setServer(const std::string& port) {
     return -1;
   }
   int error = 0;
-  for (const int family : {AF_INET6, AF_INET}) {
-    addrinfo hints{};
-    hints.ai_family = family;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE;
-    addrinfo* p_result = nullptr;
-    const int found = getaddrinfo(nullptr, port.c_str(), &hints, &p_result);
-    if (found != 0) {
-      if (family == AF_INET6) {
-        continue;
-      }
-      LogManager::getInstance().writeLog("NetworkManager::setServer(): Error! Port '%s': %s",
-                                         port.c_str(), gai_strerror(found));
-      return -1;
-    }
-    const int sock = socket(p_result->ai_family, p_result->ai_socktype, p_result->ai_protocol);
-    if (sock == -1) {
-      error = errno;
-      freeaddrinfo(p_result);
-      continue;
-    }
-    const int yes = 1;
-    const int no = 0;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    if (family == AF_INET6) {
-      setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof(no));
-    }
-    const bool ready = bind(sock, p_result->ai_addr, p_result->ai_addrlen) == 0 &&
-                       listen(sock, SOMAXCONN) == 0 && setNonBlocking(sock);
-    error = errno;
-    freeaddrinfo(p_result);
-    if (ready) {
-      m_listen_sock = sock;
-      return 0;
-    }
-    ::close(sock);
+  std::string lookup;
+  m_listen_sock = Socket::listenOn(port, error, lookup);
+  if (m_listen_sock != -1) {
+    return 0;
+  }
+  if (!lookup.empty()) {
+    LogManager::getInstance().writeLog("NetworkManager::setServer(): Error! Port '%s': %s", port.c_str(),
+                                       lookup.c_str());
+    return -1;
   }
   logError("NetworkManager::setServer(): Error! Cannot listen:", error);
   return -1;
@@ -137,91 +93,17 @@ int NetworkManager::setServer(const std::string& port) {
 
 bool NetworkManager::isServer() const { return m_listen_sock != -1; }
 
-int NetworkManager::getServerPort() const {
-  sockaddr_storage address{};
-  socklen_t length = sizeof(address);
-  if (m_listen_sock == -1 ||
-      getsockname(m_listen_sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    return -1;
-  }
-  if (address.ss_family == AF_INET) {
-    return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
-  }
-  return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
-}
-
-namespace {
-
-// A connection attempt that does not end within the time left fails: an
-// address that never answers must not hold the game loop for minutes.
-// Returns 0 when connected, else the error.
-int connectWithin(int sock, const sockaddr* p_address, socklen_t length, int milliseconds) {
-  if (!setNonBlocking(sock)) {
-    return errno;
-  }
-  if (::connect(sock, p_address, length) == 0) {
-    return 0;
-  }
-  if (errno != EINPROGRESS) {
-    return errno;
-  }
-  pollfd waiting{sock, POLLOUT, 0};
-  int ready = -1;
-  do {
-    ready = poll(&waiting, 1, milliseconds);
-  } while (ready == -1 && errno == EINTR);
-  if (ready == 0) {
-    return ETIMEDOUT;
-  }
-  if (ready == -1) {
-    return errno;
-  }
-  int error = 0;
-  socklen_t size = sizeof(error);
-  if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
-    return errno;
-  }
-  return error;
-}
-
-}  // namespace
+int NetworkManager::getServerPort() const { return Socket::portOf(m_listen_sock); }
 
 int NetworkManager::connect(const std::string& host, const std::string& port) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* p_result = nullptr;
-  const int found = getaddrinfo(host.c_str(), port.c_str(), &hints, &p_result);
-  if (found != 0) {
-    LogManager::getInstance().writeLog("NetworkManager::connect(): Error! Host '%s' port '%s': %s",
-                                       host.c_str(), port.c_str(), gai_strerror(found));
+  int error = 0;
+  std::string lookup;
+  const int sock = Socket::connectTo(host, port, CONNECT_TIMEOUT_MS, error, lookup);
+  if (!lookup.empty()) {
+    LogManager::getInstance().writeLog("NetworkManager::connect(): Error! Host '%s' port '%s': %s", host.c_str(),
+                                       port.c_str(), lookup.c_str());
     return -1;
   }
-  // Every address of the host shares the one time limit.
-  const auto start = std::chrono::steady_clock::now();
-  int sock = -1;
-  int error = 0;
-  for (addrinfo* p_address = p_result; p_address != nullptr && sock == -1;
-       p_address = p_address->ai_next) {
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
-    const int left = CONNECT_TIMEOUT_MS - static_cast<int>(spent.count());
-    if (left <= 0) {
-      error = ETIMEDOUT;
-      break;
-    }
-    sock = socket(p_address->ai_family, p_address->ai_socktype, p_address->ai_protocol);
-    if (sock == -1) {
-      error = errno;
-      continue;
-    }
-    error = connectWithin(sock, p_address->ai_addr, p_address->ai_addrlen, left);
-    if (error != 0) {
-      ::close(sock);
-      sock = -1;
-    }
-  }
-  freeaddrinfo(p_result);
   if (sock == -1) {
     logError("NetworkManager::connect(): Error! connect() returned:", error);
     return -1;
@@ -230,10 +112,7 @@ int NetworkManager::connect(const std::string& host, const std::string& port) {
 }
 
 int NetworkManager::adopt(int sock) {
-  int type = 0;
-  socklen_t length = sizeof(type);
-  if (sock < 0 || getsockopt(sock, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM ||
-      !setNonBlocking(sock)) {
+  if (!Socket::adopt(sock)) {
     LogManager::getInstance().writeLog("NetworkManager::adopt(): Error! %d is no stream socket to adopt.", sock);
     return -1;
   }
@@ -264,16 +143,16 @@ int NetworkManager::accept() {
     log.writeLog(LOG_RECORDS, "\tUse NM.setMaxConnections() to change max.");
     return -1;
   }
-  const int sock = ::accept(m_listen_sock, nullptr, nullptr);
+  int error = 0;
+  const int sock = Socket::acceptOn(m_listen_sock, error);
   if (sock == -1) {
-    if (errno == EWOULDBLOCK || errno == EAGAIN) {
+    if (error == 0) {
       log.writeLog(LOG_IO, "NetworkManager::accept(): No new connection. Not blocking.");
       return -1;
     }
-    logError("NetworkManager::accept(): Error! accept() returned:", errno);
+    logError("NetworkManager::accept(): Error! accept() returned:", error);
     return -2;
   }
-  setNonBlocking(sock);
   const int index = addConnection(sock);
   log.writeLog(LOG_NOTICE, "NetworkManager::accept(): New connection, socket %d.", index);
   EventNetwork event(NETWORK_ACCEPT);
@@ -314,22 +193,17 @@ int NetworkManager::writeUnsent(int index) {
   std::string& unsent = connection.unsent;
   std::size_t written = 0;
   while (written < unsent.size()) {
-    // MSG_NOSIGNAL: a peer that has gone must not take the game down with it.
-    const ssize_t sent = ::send(connection.sock, unsent.data() + written,
-                                unsent.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
+    int error = 0;
+    const long sent = Socket::sendSome(connection.sock, unsent.data() + written, unsent.size() - written, error);
     if (sent >= 0) {
       written += static_cast<std::size_t>(sent);
       continue;
     }
-    const int error = errno;
-    if (error == EINTR) {
-      continue;
-    }
-    if (error == EAGAIN || error == EWOULDBLOCK) {
+    if (Socket::wouldWait(error)) {
       break;
     }
     logError("NetworkManager::send(): Error! Return is -1.", error);
-    if (error == ENOTCONN || error == EBADF || error == EPIPE || error == ECONNRESET) {
+    if (Socket::isGone(error)) {
       LogManager::getInstance().writeLog(LOG_NOTICE, "\tsocket is closed");
       close(index);
     }
@@ -350,18 +224,17 @@ long NetworkManager::receive(void* p_buffer, std::size_t bytes, int index) {
   if (bytes == 0) {
     return 0;
   }
-  ssize_t received = -1;
-  do {
-    received = recv(m_connections[static_cast<std::size_t>(index)].sock, p_buffer, bytes, MSG_DONTWAIT);
-  } while (received == -1 && errno == EINTR);
+  int error = 0;
+  const long received =
+      Socket::receiveSome(m_connections[static_cast<std::size_t>(index)].sock, p_buffer, bytes, error);
   if (received > 0) {
-    return static_cast<long>(received);
+    return received;
   }
-  if (received == -1 && (errno == EWOULDBLOCK || errno == EAGAIN)) {
+  if (received == -1 && Socket::wouldWait(error)) {
     return 0;
   }
   if (received == -1) {
-    logError("NetworkManager::receive(): Error! recv() returned:", errno);
+    logError("NetworkManager::receive(): Error! recv() returned:", error);
   }
   // A read of 0 bytes: the peer hung up.
   close(index);
@@ -430,8 +303,8 @@ int NetworkManager::close(int index) {
 
   int result = 0;
   for (std::size_t i = 0; i < closing.size(); i++) {
-    if (::close(closing[i]) != 0) {
-      logError("NetworkManager::close(): Error! close() returned:", errno);
+    if (int error = 0; !Socket::close(closing[i], error)) {
+      logError("NetworkManager::close(): Error! close() returned:", error);
       result = -1;
       continue;
     }
