@@ -85,18 +85,22 @@ Splash::~Splash() {
   m_p_sprite.reset();
 }
 
-int Splash::eventHandler(const Event* p_event) {
+SplashEnd endSplashObject(Object& object, const Event* p_event) {
   GameManager& game_manager = GameManager::getInstance();
   if (game_manager.getGameOver()) {
-    WorldManager::getInstance().markForDelete(this);
-    return 0;
+    WorldManager::getInstance().markForDelete(&object);
+    return SplashEnd::GAME_OVER;
   }
   if (p_event->getType() == KEYBOARD_EVENT) {
     game_manager.setGameOver(true);
-    WorldManager::getInstance().markForDelete(this);
-    return 0;
+    WorldManager::getInstance().markForDelete(&object);
+    return SplashEnd::KEY;
   }
-  if (p_event->getType() != STEP_EVENT) {
+  return SplashEnd::NOT_ENDED;
+}
+
+int Splash::eventHandler(const Event* p_event) {
+  if (endSplashObject(*this, p_event) != SplashEnd::NOT_ENDED || p_event->getType() != STEP_EVENT) {
     return 0;
   }
   m_countdown--;

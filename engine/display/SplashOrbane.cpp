@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "display/Splash.h"
 #include "display/Sprite.h"
 #include "events/EventKeyboard.h"
 #include "events/EventStep.h"
@@ -61,17 +62,12 @@ SplashOrbane::~SplashOrbane() {
 }
 
 int SplashOrbane::eventHandler(const Event* p_event) {
-  GameManager& game_manager = GameManager::getInstance();
-  if (game_manager.getGameOver()) {
-    WorldManager::getInstance().markForDelete(this);
-    return 0;
-  }
-  if (p_event->getType() == KEYBOARD_EVENT) {
-    game_manager.setGameOver(true);
-    WorldManager::getInstance().markForDelete(this);
+  // The emblem, unlike the banner, reports a key it ended on as handled.
+  const SplashEnd end = endSplashObject(*this, p_event);
+  if (end == SplashEnd::KEY) {
     return 1;
   }
-  if (p_event->getType() != STEP_EVENT) {
+  if (end == SplashEnd::GAME_OVER || p_event->getType() != STEP_EVENT) {
     return 0;
   }
   m_countdown--;
@@ -93,7 +89,7 @@ int SplashOrbane::eventHandler(const Event* p_event) {
     setPosition(Vector(position.getX() - 1, position.getY()));
   }
   if (m_countdown == -45) {
-    game_manager.setGameOver(true);
+    GameManager::getInstance().setGameOver(true);
     WorldManager::getInstance().markForDelete(this);
   }
   return 1;
