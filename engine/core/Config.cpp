@@ -64,34 +64,10 @@ int toInt(const std::string& text) {
   return static_cast<int>(value);
 }
 
-Config::Config()
-    : m_window_horizontal_pixels(1024),
-      m_window_vertical_pixels(768),
-      m_window_horizontal_chars(80),
-      m_window_vertical_chars(24),
-      m_window_style(5),
-      m_window_state(0),
-      m_window_background_color(BLACK),
-      m_frame_time(33),
-      m_font_scale(2.0f),
-      m_window_title("Orbane"),
-      m_show_mouse(false),
-      m_headless(false),
-      m_font_file("ob-font.ttf"),
-      m_logfile("orbane.log"),
-      m_random_seed(0),
-      m_networking(true),
-      m_quadtree_threshold(1),
-      m_quadtree_depth(10),
-      m_grid_width(20),
-      m_grid_height(8),
-      m_signals(true),
-      m_log_level(0),
-      m_real_time(true),
-      m_reload_sprites(false),
-      m_stats(false),
-      m_display(DISPLAY_WINDOW),
-      m_scaling(SCALING_FIT) {}
+// The header, which only declares Color, sets the background to 0.
+static_assert(BLACK == 0);
+
+Config::Config() = default;
 
 Config& Config::getInstance() {
   static Config config;
@@ -430,37 +406,5 @@ void Config::writeSettings() const {
   log.writeLog(LOG_NOTICE, "  Grid height: %d", m_grid_height);
   log.writeLog(LOG_NOTICE, "%s", rule.c_str());
 }
-
-std::string Config::getConfigText() const { return m_config_text; }
-int Config::getWindowHorizontalPixels() const { return m_window_horizontal_pixels; }
-int Config::getWindowVerticalPixels() const { return m_window_vertical_pixels; }
-int Config::getWindowHorizontalChars() const { return m_window_horizontal_chars; }
-int Config::getWindowVerticalChars() const { return m_window_vertical_chars; }
-int Config::getWindowStyle() const { return m_window_style; }
-int Config::getWindowState() const { return m_window_state; }
-Color Config::getWindowBackgroundColor() const { return m_window_background_color; }
-int Config::getFrameTime() const { return m_frame_time; }
-float Config::getFontScale() const { return m_font_scale; }
-std::string Config::getWindowTitle() const { return m_window_title; }
-bool Config::getShowMouse() const { return m_show_mouse; }
-bool Config::getHeadless() const { return m_headless; }
-std::string Config::getFontFile() const { return m_font_file; }
-std::string Config::getLogFile() const { return m_logfile; }
-int Config::getRandomSeed() const { return m_random_seed; }
-bool Config::getNetworking() const { return m_networking; }
-int Config::getQuadtreeThreshold() const { return m_quadtree_threshold; }
-int Config::getQuadtreeDepth() const { return m_quadtree_depth; }
-int Config::getGridWidth() const { return m_grid_width; }
-int Config::getGridHeight() const { return m_grid_height; }
-int Config::getLogLevel() const { return m_log_level; }
-std::string Config::getRecordFile() const { return m_record_file; }
-std::string Config::getReplayFile() const { return m_replay_file; }
-bool Config::getRealTime() const { return m_real_time; }
-bool Config::getReloadSprites() const { return m_reload_sprites; }
-bool Config::getStats() const { return m_stats; }
-const std::string& Config::getDisplay() const { return m_display; }
-const std::string& Config::getScaling() const { return m_scaling; }
-
-bool Config::getSignals() const { return m_signals; }
 
 }  // namespace ob
