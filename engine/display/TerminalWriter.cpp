@@ -52,10 +52,18 @@ static_assert(BLACK == 0 && RED == 1 && GREEN == 2 && YELLOW == 3 && BLUE == 4 &
                   WHITE == 7,
               "the colours are numbered as the ANSI colours are");
 int ansiIndex(Rgb colour) {
+  // Looked up once: every cell of every frame asks.
+  static const std::array<Rgb, 8> NAMED = [] {
+    std::array<Rgb, 8> named{};
+    for (int i = BLACK; i <= WHITE; i++) {
+      named[static_cast<std::size_t>(i)] = rgbOf(static_cast<Color>(i));
+    }
+    return named;
+  }();
   int best = 0;
   int best_distance = -1;
   for (int i = BLACK; i <= WHITE; i++) {
-    const Rgb named = rgbOf(static_cast<Color>(i));
+    const Rgb named = NAMED[static_cast<std::size_t>(i)];
     const int d = distance(named.r, named.g, named.b, colour);
     if (best_distance < 0 || d < best_distance) {
       best = i;

@@ -40,11 +40,15 @@ class HeldInput {
 
   /// Whether the key at this place among the held keys (keyTable) is down.
   [[nodiscard]] bool isKeyDown(std::size_t held_index) const { return m_keys[held_index]; }
+  /// Whether any key is down.
   [[nodiscard]] bool anyKey() const { return m_keys.any(); }
   /// Whether BUTTON_LEFT, BUTTON_RIGHT or BUTTON_MIDDLE is down.
   [[nodiscard]] bool isButtonDown(int button) const;
+  /// Whether any mouse button is down.
   [[nodiscard]] bool anyButton() const { return m_buttons.any(); }
+  /// Whether this joystick's button is down.
   [[nodiscard]] bool isJoystickButtonDown(int joystick, int button) const;
+  /// Whether any joystick's button is down.
   [[nodiscard]] bool anyJoystickButton() const { return m_joystick_buttons.any(); }
   /// The KeyModifier bits of the modifier keys down now.
   [[nodiscard]] int modifiers() const;
