@@ -21,7 +21,7 @@ case "${1:-}" in
     test)
         # -O1: the sanitizers see as much, and the tests run a fifth faster.
         configure build/test -DORBANE_SANITIZE=ON -DORBANE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
-            -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+            -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DORBANE_UNITY=ON
         ctest --test-dir build/test -j "$JOBS" --output-on-failure
         ;;
     run)

@@ -79,7 +79,7 @@ constexpr Block BLOCKS[32] = {
 };
 
 // The cell and the line widths every piece is reckoned from.
-struct Cell {
+struct CellBox {
   float left, top, right, bottom;
   float light;
   [[nodiscard]] float middleX() const { return (left + right) * 0.5f; }
@@ -120,7 +120,7 @@ void band(bool horizontal, float from, float to, float across, float width, std:
 // One arm: from the cell's edge to where it meets the others at the middle.
 // `start` is how far past the middle, toward the edge, the arm begins
 // (negative: it reaches back across the middle).
-void arm(const Cell& cell, const int (&weights)[4], Arm which, std::vector<BoxDrawing::Piece>& out) {
+void arm(const CellBox& cell, const int (&weights)[4], Arm which, std::vector<BoxDrawing::Piece>& out) {
   const int weight = weights[which];
   const bool horizontal = which == LEFT || which == RIGHT;
   const float direction = which == LEFT || which == UP ? -1.0f : 1.0f;
@@ -175,7 +175,7 @@ void arm(const Cell& cell, const int (&weights)[4], Arm which, std::vector<BoxDr
   }
 }
 
-void dashes(const Cell& cell, const Dashes& dash, std::vector<BoxDrawing::Piece>& out) {
+void dashes(const CellBox& cell, const Dashes& dash, std::vector<BoxDrawing::Piece>& out) {
   const float from = dash.horizontal ? cell.left : cell.top;
   const float length = (dash.horizontal ? cell.right : cell.bottom) - from;
   const float share = length / static_cast<float>(dash.count);
@@ -190,7 +190,7 @@ void dashes(const Cell& cell, const Dashes& dash, std::vector<BoxDrawing::Piece>
 
 // A quarter of an ellipse about the corner the two arms lie between, from
 // the middle of one edge to the middle of the other.
-void arc(const Cell& cell, char32_t code, std::vector<BoxDrawing::Piece>& out) {
+void arc(const CellBox& cell, char32_t code, std::vector<BoxDrawing::Piece>& out) {
   const bool right = code == 0x256d || code == 0x2570;
   const bool down = code == 0x256d || code == 0x256e;
   const float corner_x = right ? cell.right : cell.left;
@@ -222,7 +222,7 @@ void arc(const Cell& cell, char32_t code, std::vector<BoxDrawing::Piece>& out) {
 }
 
 // From corner to corner, as wide across as a light line, kept in the cell.
-void diagonal(const Cell& cell, bool rising, std::vector<BoxDrawing::Piece>& out) {
+void diagonal(const CellBox& cell, bool rising, std::vector<BoxDrawing::Piece>& out) {
   const float width = cell.right - cell.left;
   const float height = cell.bottom - cell.top;
   const float run = std::min(width, cell.light * std::hypot(width, height) / std::max(height, 1e-6f));
@@ -237,7 +237,7 @@ void diagonal(const Cell& cell, bool rising, std::vector<BoxDrawing::Piece>& out
   }
 }
 
-void block(const Cell& cell, const Block& b, std::vector<BoxDrawing::Piece>& out) {
+void block(const CellBox& cell, const Block& b, std::vector<BoxDrawing::Piece>& out) {
   // Whole edges exactly, so neighbours meet.
   const auto x = [&cell](int eighths) {
     return eighths == 0 ? cell.left : eighths == 8 ? cell.right
@@ -262,7 +262,7 @@ void BoxDrawing::pieces(char32_t code, float left, float top, float right, float
   if (!isShape(code)) {
     return;
   }
-  const Cell cell{left, top, right, bottom, light};
+  const CellBox cell{left, top, right, bottom, light};
   if (code >= FIRST_BLOCK) {
     block(cell, BLOCKS[code - FIRST_BLOCK], out);
     return;

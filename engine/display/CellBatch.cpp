@@ -52,221 +52,221 @@ std::uint64_t positionKey(const Vector& cell) {
   return (static_cast<std::uint64_t>(x) << 32) | y;
 }
 
-// What cells are drawn with and how big they are: what reset and
-// useTileset set. Backgrounds sample the glyph texture's opaque white
-// corner, which SFML reserves in every glyph texture, so they keep their
-// colour exactly and share the glyphs' one draw call.
-struct Look {
-  const sf::Font* p_font = nullptr;
-  Tileset* p_tileset = nullptr;
-  unsigned character_size = 0;
-  sf::Color background = sf::Color::Black;
-  float cell_width = 1.0f;
-  float cell_height = 1.0f;
-  int columns = 0;
-  int rows = 0;
-  // Where a cell's box lies from its pixel position, in cells: a font's
-  // glyphs stand higher than their box, a tileset's tiles fill it.
-  float box_left = CellBatch::BACKGROUND_LEFT;
-  float box_down = CellBatch::BACKGROUND_DOWN;
-  // An opaque white texel of the texture, for everything drawn untextured.
-  sf::Vector2f white{1.0f, 1.0f};
-  // How thick a light line of a box-drawing character is, in grid pixels.
-  float light = 1.0f;
-  float pixel_scale = 1.0f;
-
-  [[nodiscard]] bool hasGlyphs() const { return p_font != nullptr || p_tileset != nullptr; }
-
-  // The grid cell at a place, or -1 when it is not a whole cell of the grid.
-  [[nodiscard]] std::int32_t gridIndex(const Vector& cell) const {
-    const float x = cell.getX();
-    const float y = cell.getY();
-    if (x >= 0.0f && y >= 0.0f && x < static_cast<float>(columns) && y < static_cast<float>(rows) &&
-        x == std::floor(x) && y == std::floor(y)) {
-      return static_cast<std::int32_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
-                                       static_cast<std::size_t>(x));
-    }
-    return -1;
-  }
-
-  // The range of cells a box of pixels touches, clamped to the grid; false
-  // when it touches none.
-  bool cellsOf(float left, float top, float right, float bottom, int& x0, int& y0, int& x1, int& y1) const {
-    x0 = std::max(0, static_cast<int>(std::floor(left / cell_width)));
-    y0 = std::max(0, static_cast<int>(std::floor(top / cell_height)));
-    x1 = std::min(columns - 1, static_cast<int>(std::floor(right / cell_width)));
-    y1 = std::min(rows - 1, static_cast<int>(std::floor(bottom / cell_height)));
-    return x0 <= x1 && y0 <= y1 && std::isfinite(left) && std::isfinite(right) && std::isfinite(top) &&
-           std::isfinite(bottom);
-  }
-};
-
-// The glyphs of the character size in use, looked up once each: Latin-1 in
-// a table, the rest by code point.
-class GlyphCache {
- public:
-  void clear() {
-    m_known.reset();
-    m_others.clear();
-  }
-
-  const sf::Glyph& glyph(const sf::Font& font, unsigned character_size, char32_t code) {
-    if (code < 256) {
-      if (!m_known[code]) {
-        m_latin1[code] = font.getGlyph(code, character_size, true);
-        m_known[code] = true;
-      }
-      return m_latin1[code];
-    }
-    const auto found = m_others.find(code);
-    if (found != m_others.end()) {
-      return found->second;
-    }
-    return m_others.emplace(code, font.getGlyph(code, character_size, true)).first->second;
-  }
-
- private:
-  std::array<sf::Glyph, 256> m_latin1{};
-  std::bitset<256> m_known;
-  std::unordered_map<char32_t, sf::Glyph> m_others;
-};
-
-struct Extent {
-  float left;
-  float top;
-  float right;
-  float bottom;
-};
-
-Extent extentOf(const sf::Vertex* p_first, std::size_t count) {
-  Extent e{p_first[0].position.x, p_first[0].position.y, p_first[0].position.x, p_first[0].position.y};
-  for (std::size_t i = 1; i < count; i++) {
-    e.left = std::min(e.left, p_first[i].position.x);
-    e.right = std::max(e.right, p_first[i].position.x);
-    e.top = std::min(e.top, p_first[i].position.y);
-    e.bottom = std::max(e.bottom, p_first[i].position.y);
-  }
-  return e;
-}
-
-// Cells where this frame's window holds more than its background: the ink
-// of earlier layers, stamped with the frame. A background over none of them
-// changes no pixel and is left out. Until the frame is known to have started
-// clean, and once anything else may have drawn on the window, all of it
-// counts.
-struct InkedCells {
-  std::vector<std::uint32_t> cells;
-  std::uint32_t frame = 1;
-  bool all = true;
-
-  [[nodiscard]] bool covers(const Look& look, const sf::Vertex* p_first, std::size_t count) const {
-    if (all) {
-      return true;
-    }
-    const auto [left, top, right, bottom] = extentOf(p_first, count);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!look.cellsOf(left, top, right, bottom, x0, y0, x1, y1)) {
-      return false;
-    }
-    for (int y = y0; y <= y1; y++) {
-      const std::uint32_t* p_row = cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(look.columns);
-      for (int x = x0; x <= x1; x++) {
-        if (p_row[x] == frame) {
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-
-  // Marks the cells under some vertices as inked.
-  void ink(const Look& look, const sf::Vertex* p_first, std::size_t count) {
-    if (all) {
-      return;
-    }
-    const auto [left, top, right, bottom] = extentOf(p_first, count);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!look.cellsOf(left, top, right, bottom, x0, y0, x1, y1)) {
-      return;
-    }
-    for (int y = y0; y <= y1; y++) {
-      std::uint32_t* p_row = cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(look.columns);
-      for (int x = x0; x <= x1; x++) {
-        p_row[x] = frame;
-      }
-    }
-  }
-};
-
-// The layer being added: its glyphs (a quad, or a shape's pieces) and which
-// of them a later cell replaced; and the glyph each earlier layer left in a
-// grid cell, which a later layer's cell there hides.
-struct Layers {
-  struct Run {
-    std::uint32_t first;
-    std::uint32_t count;
-    std::int32_t grid;  // the grid cell it stands in, or -1
-    bool replaced;
-  };
-  std::vector<sf::Vertex> glyphs;
-  std::vector<Run> runs;
-  // Where the earlier glyph lies in the batch's vertices; valid where
-  // stamped with the present batch.
-  std::vector<std::uint32_t> below_first;
-  std::vector<std::uint32_t> below_count;
-  std::vector<std::uint32_t> below_batch;
-  std::uint32_t batch = 1;
-  // The glyph standing at a place in this layer: whole cells of the grid in
-  // a table (valid where stamped with this layer), other places by their
-  // exact position.
-  std::vector<std::uint32_t> slot;
-  std::vector<std::uint32_t> slot_layer;
-  std::unordered_map<std::uint64_t, std::uint32_t> other_slots;
-  std::uint32_t layer = 1;
-
-  void reset(std::size_t cells) {
-    slot.assign(cells, NO_GLYPH);
-    slot_layer.assign(cells, 0);
-    layer = 1;
-    below_first.assign(cells, 0);
-    below_count.assign(cells, 0);
-    below_batch.assign(cells, 0);
-  }
-
-  // A later layer's cell hides whatever glyph an earlier layer left there,
-  // ink reaching past its box included: its triangles are folded to a point.
-  void hideBelow(std::int32_t grid, std::vector<sf::Vertex>& vertices) {
-    const auto index = static_cast<std::size_t>(grid);
-    if (below_batch[index] != batch) {
-      return;
-    }
-    below_batch[index] = 0;
-    const std::size_t first = below_first[index];
-    const sf::Vector2f point = vertices[first].position;
-    for (std::size_t i = first; i < first + below_count[index]; i++) {
-      vertices[i].position = point;
-    }
-  }
-
-  // The slot of a place, replacing the glyph that stood there in this layer.
-  std::uint32_t& slotAt(const Vector& cell, std::int32_t grid) {
-    if (grid >= 0) {
-      const auto index = static_cast<std::size_t>(grid);
-      if (slot_layer[index] != layer) {
-        slot_layer[index] = layer;
-        slot[index] = NO_GLYPH;
-      }
-      return slot[index];
-    }
-    return other_slots.try_emplace(positionKey(cell), NO_GLYPH).first->second;
-  }
-};
-
 }  // namespace
 
 // Four concerns that change apart: how cells look, the glyphs looked up,
 // the layers' replacing, and which cells hold ink this frame.
 struct CellBatch::State {
+  // What cells are drawn with and how big they are: what reset and
+  // useTileset set. Backgrounds sample the glyph texture's opaque white
+  // corner, which SFML reserves in every glyph texture, so they keep their
+  // colour exactly and share the glyphs' one draw call.
+  struct Look {
+    const sf::Font* p_font = nullptr;
+    Tileset* p_tileset = nullptr;
+    unsigned character_size = 0;
+    sf::Color background = sf::Color::Black;
+    float cell_width = 1.0f;
+    float cell_height = 1.0f;
+    int columns = 0;
+    int rows = 0;
+    // Where a cell's box lies from its pixel position, in cells: a font's
+    // glyphs stand higher than their box, a tileset's tiles fill it.
+    float box_left = CellBatch::BACKGROUND_LEFT;
+    float box_down = CellBatch::BACKGROUND_DOWN;
+    // An opaque white texel of the texture, for everything drawn untextured.
+    sf::Vector2f white{1.0f, 1.0f};
+    // How thick a light line of a box-drawing character is, in grid pixels.
+    float light = 1.0f;
+    float pixel_scale = 1.0f;
+
+    [[nodiscard]] bool hasGlyphs() const { return p_font != nullptr || p_tileset != nullptr; }
+
+    // The grid cell at a place, or -1 when it is not a whole cell of the grid.
+    [[nodiscard]] std::int32_t gridIndex(const Vector& cell) const {
+      const float x = cell.getX();
+      const float y = cell.getY();
+      if (x >= 0.0f && y >= 0.0f && x < static_cast<float>(columns) && y < static_cast<float>(rows) &&
+          x == std::floor(x) && y == std::floor(y)) {
+        return static_cast<std::int32_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
+                                         static_cast<std::size_t>(x));
+      }
+      return -1;
+    }
+
+    // The range of cells a box of pixels touches, clamped to the grid; false
+    // when it touches none.
+    bool cellsOf(float left, float top, float right, float bottom, int& x0, int& y0, int& x1, int& y1) const {
+      x0 = std::max(0, static_cast<int>(std::floor(left / cell_width)));
+      y0 = std::max(0, static_cast<int>(std::floor(top / cell_height)));
+      x1 = std::min(columns - 1, static_cast<int>(std::floor(right / cell_width)));
+      y1 = std::min(rows - 1, static_cast<int>(std::floor(bottom / cell_height)));
+      return x0 <= x1 && y0 <= y1 && std::isfinite(left) && std::isfinite(right) && std::isfinite(top) &&
+             std::isfinite(bottom);
+    }
+  };
+
+  // The glyphs of the character size in use, looked up once each: Latin-1 in
+  // a table, the rest by code point.
+  class GlyphCache {
+   public:
+    void clear() {
+      m_known.reset();
+      m_others.clear();
+    }
+
+    const sf::Glyph& glyph(const sf::Font& font, unsigned character_size, char32_t code) {
+      if (code < 256) {
+        if (!m_known[code]) {
+          m_latin1[code] = font.getGlyph(code, character_size, true);
+          m_known[code] = true;
+        }
+        return m_latin1[code];
+      }
+      const auto found = m_others.find(code);
+      if (found != m_others.end()) {
+        return found->second;
+      }
+      return m_others.emplace(code, font.getGlyph(code, character_size, true)).first->second;
+    }
+
+   private:
+    std::array<sf::Glyph, 256> m_latin1{};
+    std::bitset<256> m_known;
+    std::unordered_map<char32_t, sf::Glyph> m_others;
+  };
+
+  struct Extent {
+    float left;
+    float top;
+    float right;
+    float bottom;
+  };
+
+  static Extent extentOf(const sf::Vertex* p_first, std::size_t count) {
+    Extent e{p_first[0].position.x, p_first[0].position.y, p_first[0].position.x, p_first[0].position.y};
+    for (std::size_t i = 1; i < count; i++) {
+      e.left = std::min(e.left, p_first[i].position.x);
+      e.right = std::max(e.right, p_first[i].position.x);
+      e.top = std::min(e.top, p_first[i].position.y);
+      e.bottom = std::max(e.bottom, p_first[i].position.y);
+    }
+    return e;
+  }
+
+  // Cells where this frame's window holds more than its background: the ink
+  // of earlier layers, stamped with the frame. A background over none of them
+  // changes no pixel and is left out. Until the frame is known to have started
+  // clean, and once anything else may have drawn on the window, all of it
+  // counts.
+  struct InkedCells {
+    std::vector<std::uint32_t> cells;
+    std::uint32_t frame = 1;
+    bool all = true;
+
+    [[nodiscard]] bool covers(const Look& look, const sf::Vertex* p_first, std::size_t count) const {
+      if (all) {
+        return true;
+      }
+      const auto [left, top, right, bottom] = extentOf(p_first, count);
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      if (!look.cellsOf(left, top, right, bottom, x0, y0, x1, y1)) {
+        return false;
+      }
+      for (int y = y0; y <= y1; y++) {
+        const std::uint32_t* p_row = cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(look.columns);
+        for (int x = x0; x <= x1; x++) {
+          if (p_row[x] == frame) {
+            return true;
+          }
+        }
+      }
+      return false;
+    }
+
+    // Marks the cells under some vertices as inked.
+    void ink(const Look& look, const sf::Vertex* p_first, std::size_t count) {
+      if (all) {
+        return;
+      }
+      const auto [left, top, right, bottom] = extentOf(p_first, count);
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      if (!look.cellsOf(left, top, right, bottom, x0, y0, x1, y1)) {
+        return;
+      }
+      for (int y = y0; y <= y1; y++) {
+        std::uint32_t* p_row = cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(look.columns);
+        for (int x = x0; x <= x1; x++) {
+          p_row[x] = frame;
+        }
+      }
+    }
+  };
+
+  // The layer being added: its glyphs (a quad, or a shape's pieces) and which
+  // of them a later cell replaced; and the glyph each earlier layer left in a
+  // grid cell, which a later layer's cell there hides.
+  struct Layers {
+    struct Run {
+      std::uint32_t first;
+      std::uint32_t count;
+      std::int32_t grid;  // the grid cell it stands in, or -1
+      bool replaced;
+    };
+    std::vector<sf::Vertex> glyphs;
+    std::vector<Run> runs;
+    // Where the earlier glyph lies in the batch's vertices; valid where
+    // stamped with the present batch.
+    std::vector<std::uint32_t> below_first;
+    std::vector<std::uint32_t> below_count;
+    std::vector<std::uint32_t> below_batch;
+    std::uint32_t batch = 1;
+    // The glyph standing at a place in this layer: whole cells of the grid in
+    // a table (valid where stamped with this layer), other places by their
+    // exact position.
+    std::vector<std::uint32_t> slot;
+    std::vector<std::uint32_t> slot_layer;
+    std::unordered_map<std::uint64_t, std::uint32_t> other_slots;
+    std::uint32_t layer = 1;
+
+    void reset(std::size_t cells) {
+      slot.assign(cells, NO_GLYPH);
+      slot_layer.assign(cells, 0);
+      layer = 1;
+      below_first.assign(cells, 0);
+      below_count.assign(cells, 0);
+      below_batch.assign(cells, 0);
+    }
+
+    // A later layer's cell hides whatever glyph an earlier layer left there,
+    // ink reaching past its box included: its triangles are folded to a point.
+    void hideBelow(std::int32_t grid, std::vector<sf::Vertex>& vertices) {
+      const auto index = static_cast<std::size_t>(grid);
+      if (below_batch[index] != batch) {
+        return;
+      }
+      below_batch[index] = 0;
+      const std::size_t first = below_first[index];
+      const sf::Vector2f point = vertices[first].position;
+      for (std::size_t i = first; i < first + below_count[index]; i++) {
+        vertices[i].position = point;
+      }
+    }
+
+    // The slot of a place, replacing the glyph that stood there in this layer.
+    std::uint32_t& slotAt(const Vector& cell, std::int32_t grid) {
+      if (grid >= 0) {
+        const auto index = static_cast<std::size_t>(grid);
+        if (slot_layer[index] != layer) {
+          slot_layer[index] = layer;
+          slot[index] = NO_GLYPH;
+        }
+        return slot[index];
+      }
+      return other_slots.try_emplace(positionKey(cell), NO_GLYPH).first->second;
+    }
+  };
+
   Look look;
   GlyphCache glyphs;
   Layers layers;
@@ -450,7 +450,7 @@ void CellBatch::addFigure(std::span<const Vector> fan, std::uint8_t r, std::uint
 
 void CellBatch::endLayer() {
   State& s = *m_p_state;
-  for (const Layers::Run& run : s.layers.runs) {
+  for (const State::Layers::Run& run : s.layers.runs) {
     if (run.replaced) {
       continue;
     }

@@ -10,8 +10,6 @@ namespace ob {
 
 namespace {
 
-Vector positionOf(const Cell& cell) { return Vector(static_cast<float>(cell.x), static_cast<float>(cell.y)); }
-
 const Grid& worldGrid() { return WorldManager::getInstance().getSceneGraph().getGrid(); }
 
 }  // namespace

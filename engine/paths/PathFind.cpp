@@ -14,10 +14,6 @@ namespace {
 // As many cells as the collision grid allows a world.
 constexpr float MAX_SEARCH_CELLS = 1 << 26;
 
-Vector positionOf(const Cell& cell) {
-  return Vector(static_cast<float>(cell.x), static_cast<float>(cell.y));
-}
-
 float straightLine(const Cell& a, const Cell& b) {
   const double dx = a.x - b.x;
   const double dy = a.y - b.y;

@@ -26,6 +26,11 @@ struct Cell {
   bool operator<(const Cell& other) const;
 };
 
+/// The position at a cell's corner, where an object standing in it is.
+[[nodiscard]] inline Vector positionOf(const Cell& cell) {
+  return Vector(static_cast<float>(cell.x), static_cast<float>(cell.y));
+}
+
 /// Where objects beyond the grid are filed.
 inline constexpr Cell OUTSIDE_CELL{-1, -1};
 

@@ -14,7 +14,7 @@ case "$how" in
     subproject)
         font=$4
         cmake -S "$source/tests/subproject" -B "$binary" -DORBANE_SOURCE="$source" \
-            -DGAME_FONT="$font" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+            -DGAME_FONT="$font" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DORBANE_UNITY=ON \
             -DCMAKE_IGNORE_PATH="$(dirname "$font")" >/dev/null
         cmake --build "$binary" -j "${JOBS:-2}"
         test -x "$binary/guide" && test -f "$binary/ob-font.ttf" && test -f "$binary/sprites/ship-spr.txt"
