@@ -1,6 +1,6 @@
-// The log manager owns the log file and its buffer, the fatal-signal and
-// terminate handlers that write a last line before the program ends, and the
-// listener tests use. It calls nothing above it: the step number of its lines
+// The log manager owns the log file and its buffer, the last words it adds
+// to a crash's chain (FatalSignals) and its terminate handler, which write a
+// last line before the program ends, and the listener tests use. It calls nothing above it: the step number of its lines
 // comes from the function the game manager hands it. It reads log_file (its
 // level is set by the game manager from log_level).
 #include "core/LogManager.h"

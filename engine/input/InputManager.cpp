@@ -15,9 +15,9 @@
 #include "core/GameManager.h"
 #include "core/LogManager.h"
 #include "core/StopSignals.h"
+#include "core/Utf8.h"
 #include "display/DisplayManager.h"
 #include "display/Terminal.h"
-#include "core/Utf8.h"
 #include "input/TerminalSource.h"
 #include "input/WindowSource.h"
 
