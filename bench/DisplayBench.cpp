@@ -9,6 +9,7 @@
 #include <utility>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,65 @@ void report(int columns, int rows) {
   std::printf("  engine / bare: %.2fx (goal: 1.25x at most)\n", result.engine / result.bare);
 }
 
+// CPU seconds per frame (every thread's, the renderer's included) of a full
+// screen whose cells stay the same, and of one whose every cell changes,
+// in alternating blocks of 60 frames; the first frame of each unchanged
+// block, and the one the window redraws each second anyway, count in it.
+struct Unchanged {
+  double unchanged;
+  double changed;
+};
+
+Unchanged unchangedFrames(int columns, int rows) {
+  const std::string config = "networking:false,font_file:" ORBANE_BENCH_FONT
+                             ",window_horizontal_chars:" + std::to_string(columns) +
+                             ",window_vertical_chars:" + std::to_string(rows);
+  if (obbench::startEngine(config) != 0) {
+    return {-1, -1};
+  }
+  constexpr int BLOCK = 60;
+  std::vector<double> unchanged;
+  std::vector<double> changed;
+  int frame = 0;
+  for (int round = 0; round < 8; round++) {
+    std::clock_t start = std::clock();
+    for (int i = 0; i < BLOCK; i++) {
+      engineFrame(columns, rows, ++frame);
+    }
+    changed.push_back(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / BLOCK);
+    start = std::clock();
+    for (int i = 0; i < BLOCK; i++) {
+      engineFrame(columns, rows, frame);
+    }
+    unchanged.push_back(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / BLOCK);
+  }
+  ob::GameManager::getInstance().shutDown();
+  return {median(unchanged), median(changed)};
+}
+
+void reportUnchanged(int columns, int rows) {
+  Unchanged result{-1, -1};
+  result.unchanged = obbench::inChild([&] {
+    const Unchanged measured = unchangedFrames(columns, rows);
+    std::FILE* p_file = std::fopen("/tmp/orbane-bench-changed.txt", "w");
+    if (p_file != nullptr) {
+      std::fprintf(p_file, "%.9f\n", measured.changed);
+      std::fclose(p_file);
+    }
+    return measured.unchanged;
+  });
+  if (std::FILE* p_file = std::fopen("/tmp/orbane-bench-changed.txt", "r")) {
+    if (std::fscanf(p_file, "%lf", &result.changed) != 1) {
+      result.changed = -1;
+    }
+    std::fclose(p_file);
+  }
+  std::printf("Full %d x %d screen, CPU per frame when no cell changed against a full redraw (blocks of 60)\n",
+              columns, rows);
+  std::printf("  unchanged: %.3f ms, every cell changed: %.3f ms\n", result.unchanged * 1e3, result.changed * 1e3);
+  std::printf("  unchanged / changed: %.2fx (goal: 0.2x at most)\n", result.unchanged / result.changed);
+}
+
 // Box drawing, blocks and accented letters: what a roguelike's screen holds.
 constexpr char32_t BEYOND_ASCII[] = {U'─', U'│', U'┌', U'┐', U'└', U'┘', U'├', U'┤', U'┼', U'═', U'║', U'╔', U'╗',
                                      U'╚', U'╝', U'░', U'▒', U'▓', U'█', U'▀', U'▄', U'é', U'è', U'à', U'ç', U'ö',
@@ -505,6 +565,8 @@ int main() {
   reportCells(160, 60);
   report(80, 24);
   report(160, 60);
+  reportUnchanged(80, 24);
+  reportUnchanged(160, 60);
   const double animation = obbench::inChild(animationDraw);
   std::printf("Object with a 10 x 4 animation: %.1f us per draw (median of 2000)\n",
               animation * 1e6);

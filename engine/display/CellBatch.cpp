@@ -273,6 +273,9 @@ struct CellBatch::State {
   InkedCells inked;
   // Every earlier layer whole, then this layer's backgrounds.
   std::vector<sf::Vertex> vertices;
+  // What the last draw drew, when it is known whole.
+  std::vector<sf::Vertex> drawn;
+  bool drawn_known = false;
   std::vector<BoxDrawing::Piece> pieces;
 };
 
@@ -300,6 +303,7 @@ void CellBatch::reset(const sf::Font* p_font, unsigned character_size, Color bac
   s.inked.frame = 1;
   s.inked.all = true;
   s.glyphs.clear();
+  s.drawn_known = false;
   setPixelScale(s.look.pixel_scale);
   clear();
 }
@@ -310,6 +314,7 @@ void CellBatch::useTileset(Tileset* p_tileset) {
   s.look.box_left = p_tileset != nullptr ? 0.0f : BACKGROUND_LEFT;
   s.look.box_down = p_tileset != nullptr ? 0.0f : BACKGROUND_DOWN;
   s.look.white = p_tileset != nullptr ? sf::Vector2f(p_tileset->whiteX(), p_tileset->whiteY()) : sf::Vector2f(1.0f, 1.0f);
+  s.drawn_known = false;
   clear();
 }
 
@@ -319,6 +324,7 @@ void CellBatch::setPixelScale(float window_pixels_per_grid_pixel) {
   // An eighth of the cell's narrower side, and never thinner than one pixel
   // of the window, so a line never falls between pixels.
   s.look.light = std::max(1.0f / s.look.pixel_scale, std::round(std::min(s.look.cell_width, s.look.cell_height) / 8.0f));
+  s.drawn_known = false;
 }
 
 void CellBatch::addCell(const Vector& cell, const Vector& pixel_position, char32_t code, std::uint8_t r,
@@ -479,6 +485,8 @@ void CellBatch::drawOn(sf::RenderTarget& target) {
   // What was drawn is out of reach: nothing of it is hidden any more.
   s.layers.batch++;
   if (s.vertices.empty() || !s.look.hasGlyphs()) {
+    s.drawn.clear();
+    s.drawn_known = true;
     s.vertices.clear();
     s.inked.all = true;
     return;
@@ -487,6 +495,10 @@ void CellBatch::drawOn(sf::RenderTarget& target) {
   states.texture = s.look.p_tileset != nullptr ? &s.look.p_tileset->texture() : &s.look.p_font->getTexture(s.look.character_size);
   states.coordinateType = sf::CoordinateType::Pixels;
   target.draw(s.vertices.data(), s.vertices.size(), sf::PrimitiveType::Triangles, states);
+  // Kept, not freed: the next frame is compared with it, then fills the
+  // other buffer.
+  std::swap(s.vertices, s.drawn);
+  s.drawn_known = true;
   s.vertices.clear();
   // Whatever else draws on the window may come next.
   s.inked.all = true;
@@ -507,6 +519,16 @@ void CellBatch::clear() {
   s.layers.layer++;
   s.layers.batch++;
 }
+
+bool CellBatch::repeatsLastDraw() {
+  endLayer();
+  const State& s = *m_p_state;
+  return s.drawn_known && s.vertices.size() == s.drawn.size() &&
+         (s.vertices.empty() ||
+          std::memcmp(s.vertices.data(), s.drawn.data(), s.vertices.size() * sizeof(sf::Vertex)) == 0);
+}
+
+void CellBatch::forgetLastDraw() { m_p_state->drawn_known = false; }
 
 std::size_t CellBatch::pendingVertices() const {
   return m_p_state->vertices.size() + m_p_state->layers.glyphs.size();

@@ -91,6 +91,12 @@ class CellBatch {
   /// Forgets what was added and not drawn.
   void clear();
 
+  /// Whether what was added since the last draw is exactly what the last
+  /// draw drew, so drawing it again would change no pixel.
+  [[nodiscard]] bool repeatsLastDraw();
+  /// Forgets what the last draw drew: the next is never taken for a repeat.
+  void forgetLastDraw();
+
   /// The number of vertices waiting to be drawn, for tests and benchmarks.
   [[nodiscard]] std::size_t pendingVertices() const;
 

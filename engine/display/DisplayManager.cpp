@@ -241,6 +241,10 @@ unsigned DisplayManager::getCharacterSize() const {
   return m_p_surface != nullptr ? m_p_surface->characterSize() : 0;
 }
 sf::RenderWindow* DisplayManager::getRenderWindow() const {
+  return m_p_surface != nullptr ? m_p_surface->windowToDrawOn() : nullptr;
+}
+
+sf::RenderWindow* DisplayManager::getEventWindow() const {
   return m_p_surface != nullptr ? m_p_surface->renderWindow() : nullptr;
 }
 Terminal* DisplayManager::getTerminal() const { return m_p_surface != nullptr ? m_p_surface->terminal() : nullptr; }

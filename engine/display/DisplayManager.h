@@ -124,7 +124,15 @@ class DisplayManager : public Manager {
   /// The character size glyphs are drawn at, in pixels.
   unsigned getCharacterSize() const;
   /// Null before start-up, headless, in a terminal and after shut-down.
+  /// Taking it says the caller may draw on the window directly: this frame
+  /// is then drawn and shown even if no cell of it changed (a frame whose
+  /// cells, figures and view are those shown last is otherwise not drawn
+  /// again, and the window keeps showing it).
   sf::RenderWindow* getRenderWindow() const;
+  /// The window, for reading its events and what its devices hold (the
+  /// input manager's); null where getRenderWindow is. Taking it does not
+  /// make the frame drawn.
+  [[nodiscard]] sf::RenderWindow* getEventWindow() const;
   /// The terminal the game is shown in (`display:terminal`), or null.
   [[nodiscard]] Terminal* getTerminal() const;
   /// Whether the game must wait for its display: a terminal too small for

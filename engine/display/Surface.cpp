@@ -6,6 +6,8 @@ Surface::~Surface() = default;
 
 sf::RenderWindow* Surface::renderWindow() const { return nullptr; }
 
+sf::RenderWindow* Surface::windowToDrawOn() { return renderWindow(); }
+
 unsigned Surface::characterSize() const { return 0; }
 
 Terminal* Surface::terminal() const { return nullptr; }

@@ -71,6 +71,9 @@ class Surface {
   virtual int saveScreenshot(const std::string& filename) = 0;
   /// The window, for those that read its events; null for a terminal.
   [[nodiscard]] virtual sf::RenderWindow* renderWindow() const;
+  /// The window, for a caller that may draw on it directly: the frame is
+  /// then drawn and shown even if its cells did not change.
+  [[nodiscard]] virtual sf::RenderWindow* windowToDrawOn();
   /// The size glyphs are drawn at in pixels; 0 where there are no pixels.
   [[nodiscard]] virtual unsigned characterSize() const;
   /// The terminal, for those that read its keys; null for a window.

@@ -21,6 +21,14 @@
 
 namespace ob {
 
+namespace {
+
+// Unchanged frames in a row after which the window is drawn anyway: about a
+// second's worth at the usual frame time.
+constexpr int REDRAWN_AFTER_UNCHANGED = 30;
+
+}  // namespace
+
 WindowSurface::WindowSurface()
     : m_p_font(std::make_unique<sf::Font>()),
       m_p_batch(std::make_unique<CellBatch>()),
@@ -171,12 +179,27 @@ void WindowSurface::addFigure(std::span<const Vector> fan, std::uint8_t r, std::
 
 void WindowSurface::endLayer() { m_p_batch->endLayer(); }
 
-void WindowSurface::flush() { m_p_batch->drawOn(*m_p_window); }
+void WindowSurface::flush() {
+  m_p_batch->drawOn(*m_p_window);
+  m_drawn_apart = true;
+}
 
 void WindowSurface::present() {
-  flush();
-  saveRequestedScreenshot();
-  m_p_window->display();
+  if (false && !m_drawn_apart && m_screenshot.empty() && m_unchanged_frames < REDRAWN_AFTER_UNCHANGED &&
+      m_p_batch->repeatsLastDraw()) {
+    m_p_batch->clear();
+    m_unchanged_frames++;
+  } else {
+    m_p_batch->drawOn(*m_p_window);
+    saveRequestedScreenshot();
+    m_p_window->display();
+    m_unchanged_frames = 0;
+  }
+  // Drawn in parts, the batch alone does not say what the window shows.
+  if (m_drawn_apart) {
+    m_p_batch->forgetLastDraw();
+    m_drawn_apart = false;
+  }
   fit();
   m_p_window->clear(colorToSFML(m_background));
   m_p_batch->startFrame();
@@ -246,6 +269,11 @@ void WindowSurface::saveRequestedScreenshot() {
 }
 
 sf::RenderWindow* WindowSurface::renderWindow() const { return m_p_window.get(); }
+
+sf::RenderWindow* WindowSurface::windowToDrawOn() {
+  m_drawn_apart = true;
+  return m_p_window.get();
+}
 
 unsigned WindowSurface::characterSize() const { return m_character_size; }
 

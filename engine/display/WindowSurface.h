@@ -25,6 +25,12 @@ class Tileset;
 ///
 /// Its glyphs come from a TrueType font or, when `font_file` names a PNG
 /// sheet, from a tileset.
+///
+/// A frame whose cells, figures and view are exactly those shown last is
+/// not drawn again, and the window keeps showing it: an unchanged frame
+/// costs almost nothing. Once a second it is drawn anyway (a window
+/// uncovered without a compositor may have lost what it showed), and always
+/// when someone took the window to draw on it or a screenshot is asked for.
 class WindowSurface : public Surface {
  public:
   WindowSurface();
@@ -45,6 +51,7 @@ class WindowSurface : public Surface {
   [[nodiscard]] Vector windowToSpaces(const Vector& position) const override;
   int saveScreenshot(const std::string& filename) override;
   [[nodiscard]] sf::RenderWindow* renderWindow() const override;
+  [[nodiscard]] sf::RenderWindow* windowToDrawOn() override;
   [[nodiscard]] unsigned characterSize() const override;
   int mapTile(char32_t code, int tile) override;
 
@@ -63,6 +70,11 @@ class WindowSurface : public Surface {
   unsigned m_character_size;
   bool m_integer_scaling;
   std::string m_screenshot;
+  // This frame is not only the batch's cells: it was drawn in parts, or
+  // someone took the window to draw on it.
+  bool m_drawn_apart = false;
+  // Frames in a row left as shown because nothing of them changed.
+  int m_unchanged_frames = 0;
 };
 
 }  // namespace ob

@@ -50,7 +50,7 @@ int InputManager::startUp() {
       log.writeLog("InputManager::startUp(): Error! DisplayManager must be started first.");
       return -1;
     }
-    if (display.getRenderWindow() != nullptr) {
+    if (display.getEventWindow() != nullptr) {
       m_p_source = std::make_unique<WindowSource>();
       m_p_source->readHeld(m_held);
     } else if (display.getTerminal() != nullptr) {

@@ -140,7 +140,7 @@ SfKey toSfml(Key key) {
   return SfKey::Unknown;
 }
 
-sf::RenderWindow* window() { return DisplayManager::getInstance().getRenderWindow(); }
+sf::RenderWindow* window() { return DisplayManager::getInstance().getEventWindow(); }
 
 // SFML names a key by asking the X server: only where there is a window.
 std::string describe(SfKey key) {
