@@ -185,7 +185,7 @@ void WindowSurface::flush() {
 }
 
 void WindowSurface::present() {
-  if (false && !m_drawn_apart && m_screenshot.empty() && m_unchanged_frames < REDRAWN_AFTER_UNCHANGED &&
+  if (!m_drawn_apart && m_screenshot.empty() && m_unchanged_frames < REDRAWN_AFTER_UNCHANGED &&
       m_p_batch->repeatsLastDraw()) {
     m_p_batch->clear();
     m_unchanged_frames++;
