@@ -376,23 +376,11 @@ double animationDraw() {
 }
 
 void report(int columns, int rows) {
-  FullScreen result{-1, -1};
-  result.engine = obbench::inChild([&] {
+  const auto [engine, bare] = obbench::inChildPair([&] {
     const FullScreen measured = fullScreen(columns, rows);
-    // Both numbers come back through one double: the bare one in a file.
-    std::FILE* p_file = std::fopen("/tmp/orbane-bench-bare.txt", "w");
-    if (p_file != nullptr) {
-      std::fprintf(p_file, "%.9f\n", measured.bare);
-      std::fclose(p_file);
-    }
-    return measured.engine;
+    return std::pair(measured.engine, measured.bare);
   });
-  if (std::FILE* p_file = std::fopen("/tmp/orbane-bench-bare.txt", "r")) {
-    if (std::fscanf(p_file, "%lf", &result.bare) != 1) {
-      result.bare = -1;
-    }
-    std::fclose(p_file);
-  }
+  const FullScreen result{engine, bare};
   std::printf("Full %d x %d screen, drawn and presented (1024 x 768 window, median of 300 frames each)\n",
               columns, rows);
   std::printf("  engine: %.2f ms per frame (%.0f frames per second, %.2f us per cell)\n",
@@ -438,22 +426,11 @@ Unchanged unchangedFrames(int columns, int rows) {
 }
 
 void reportUnchanged(int columns, int rows) {
-  Unchanged result{-1, -1};
-  result.unchanged = obbench::inChild([&] {
+  const auto [unchanged, changed] = obbench::inChildPair([&] {
     const Unchanged measured = unchangedFrames(columns, rows);
-    std::FILE* p_file = std::fopen("/tmp/orbane-bench-changed.txt", "w");
-    if (p_file != nullptr) {
-      std::fprintf(p_file, "%.9f\n", measured.changed);
-      std::fclose(p_file);
-    }
-    return measured.unchanged;
+    return std::pair(measured.unchanged, measured.changed);
   });
-  if (std::FILE* p_file = std::fopen("/tmp/orbane-bench-changed.txt", "r")) {
-    if (std::fscanf(p_file, "%lf", &result.changed) != 1) {
-      result.changed = -1;
-    }
-    std::fclose(p_file);
-  }
+  const Unchanged result{unchanged, changed};
   std::printf("Full %d x %d screen, CPU per frame when no cell changed against a full redraw (blocks of 60)\n",
               columns, rows);
   std::printf("  unchanged: %.3f ms, every cell changed: %.3f ms\n", result.unchanged * 1e3, result.changed * 1e3);
@@ -526,22 +503,11 @@ double fontFrames(const std::string& font_file, int columns, int rows) {
 }
 
 void reportCells(int columns, int rows) {
-  double ascii = -1;
-  const double unicode = obbench::inChild([&] {
+  const auto [unicode, ascii] = obbench::inChildPair([&] {
     double measured_ascii = -1;
     const double measured = beyondAscii(columns, rows, measured_ascii);
-    if (std::FILE* p_file = std::fopen("/tmp/orbane-bench-ascii.txt", "w")) {
-      std::fprintf(p_file, "%.9f\n", measured_ascii);
-      std::fclose(p_file);
-    }
-    return measured;
+    return std::pair(measured, measured_ascii);
   });
-  if (std::FILE* p_file = std::fopen("/tmp/orbane-bench-ascii.txt", "r")) {
-    if (std::fscanf(p_file, "%lf", &ascii) != 1) {
-      ascii = -1;
-    }
-    std::fclose(p_file);
-  }
   std::printf("Full %d x %d screen of box drawing, blocks and accents against the same screen in ASCII "
               "(median of 300 frames each, alternating)\n", columns, rows);
   std::printf("  beyond ASCII: %.2f ms per frame; ASCII: %.2f ms per frame\n", unicode * 1e3, ascii * 1e3);

@@ -12,29 +12,34 @@
 
 namespace obbench {
 
-double inChild(const std::function<double()>& measure) {
+std::pair<double, double> inChildPair(const std::function<std::pair<double, double>()>& measure) {
   int fds[2];
   if (pipe(fds) != 0) {
-    return -1;
+    return {-1, -1};
   }
   std::fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    const double result = measure();
-    [[maybe_unused]] const ssize_t written = write(fds[1], &result, sizeof(result));
+    const std::pair<double, double> result = measure();
+    const double both[2] = {result.first, result.second};
+    [[maybe_unused]] const ssize_t written = write(fds[1], both, sizeof(both));
     close(fds[1]);
     std::_Exit(0);
   }
   close(fds[1]);
-  double result = -1;
-  if (read(fds[0], &result, sizeof(result)) != static_cast<ssize_t>(sizeof(result))) {
-    result = -1;
+  double both[2] = {-1, -1};
+  if (read(fds[0], both, sizeof(both)) != static_cast<ssize_t>(sizeof(both))) {
+    both[0] = both[1] = -1;
   }
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return result;
+  return {both[0], both[1]};
+}
+
+double inChild(const std::function<double()>& measure) {
+  return inChildPair([&measure] { return std::pair<double, double>(measure(), 0.0); }).first;
 }
 
 int startEngine(const std::string& config) {

@@ -2,12 +2,16 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace obbench {
 
 // Runs `measure` in a child process of its own, so every measurement starts
 // with fresh engine singletons, and returns the number it reported.
 double inChild(const std::function<double()>& measure);
+// The same for a measurement that reports two numbers (the engine's and its
+// reference's, say); -1 for each when the child reported nothing.
+std::pair<double, double> inChildPair(const std::function<std::pair<double, double>()>& measure);
 
 // Starts the engine with this configuration text; the log goes to /tmp.
 int startEngine(const std::string& config);

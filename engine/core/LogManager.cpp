@@ -194,12 +194,9 @@ bool LogManager::flushBuffer() const {
 }
 
 int LogManager::writeLog(int level, const char* fmt, ...) const {
-  if (m_log_level < level) {
-    return 0;
-  }
   va_list args;
   va_start(args, fmt);
-  const int result = writeLine(false, Urgency::AS_WORDED, fmt, args);
+  const int result = m_log_level < level ? 0 : writeLine(false, Urgency::AS_WORDED, fmt, args);
   va_end(args);
   return result;
 }
@@ -213,12 +210,9 @@ int LogManager::writeLog(const char* fmt, ...) const {
 }
 
 int LogManager::writeWarning(int level, const char* fmt, ...) const {
-  if (m_log_level < level) {
-    return 0;
-  }
   va_list args;
   va_start(args, fmt);
-  const int result = writeLine(false, Urgency::AT_ONCE, fmt, args);
+  const int result = m_log_level < level ? 0 : writeLine(false, Urgency::AT_ONCE, fmt, args);
   va_end(args);
   return result;
 }

@@ -67,7 +67,7 @@ class InputManager : public Manager {
   int getReplaySeed() const;
   /// Starts the recording's file with the seed the run uses. The input
   /// manager starts it itself when it starts, with the seed the game
-  /// manager then seeds the generator with.
+  /// manager then seeds the generator with: a later call writes nothing.
   void startRecording(int seed);
   /// The run's record and replay.
   RecordSession& getSession();

@@ -67,6 +67,7 @@ int RecordSession::open(const Config& config) {
 
 int RecordSession::openRecord(const std::string& filename) {
   m_record_file = filename;
+  m_started = false;
   if (m_writer.create(filename) != 0) {
     m_error = m_writer.getError();
     return -1;
@@ -113,7 +114,12 @@ int RecordSession::stopRecording(int result) {
 }
 
 int RecordSession::startRecording(const std::string& game, int seed, const Settings& settings) {
-  return isRecording() ? stopRecording(m_writer.writeHeader(game, seed, settings)) : 0;
+  // A recording has one header: the input manager writes it when it starts.
+  if (!isRecording() || m_started) {
+    return 0;
+  }
+  m_started = true;
+  return stopRecording(m_writer.writeHeader(game, seed, settings));
 }
 
 int RecordSession::startRecording(int seed, const Settings& settings) {

@@ -75,9 +75,10 @@ class RecordSession {
   /// time left in each frame) otherwise.
   [[nodiscard]] int pathExpansionsPerStep() const;
 
-  /// The recording's first lines, with the seed the run uses. This and the
-  /// calls below return 0, or -1 when the file cannot be written: recording
-  /// stops then, with the reason in getError.
+  /// The recording's first lines, with the seed the run uses; once only, a
+  /// later call writes nothing. This and the calls below return 0, or -1
+  /// when the file cannot be written: recording stops then, with the reason
+  /// in getError.
   int startRecording(const std::string& game, int seed, const Settings& settings);
   /// The same for this program.
   int startRecording(int seed, const Settings& settings);
@@ -111,6 +112,8 @@ class RecordSession {
   RecordingWriter m_writer;
   std::string m_error;
   int m_seed = -1;
+  // The recording's header is written.
+  bool m_started = false;
 };
 
 /// An event the replay delivers.

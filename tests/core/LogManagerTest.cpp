@@ -159,14 +159,20 @@ INSTANTIATE_TEST_SUITE_P(
               "tore: the program ends here."}),
     [](const ::testing::TestParamInfo<Death>& param) { return param.param.name; });
 
+// A headless engine logging at this level into its own file, lines kept in
+// the buffer until something makes them urgent.
+void startBuffered(int level, const std::string& log_file) {
+  obtest::writeFile(obtest::tempPath("config.txt"), "headless:true,log_level:" + std::to_string(level));
+  setenv("ORBANE_CONFIG", obtest::tempPath("config.txt").c_str(), 1);
+  setenv("ORBANE_LOG", obtest::tempPath(log_file).c_str(), 1);
+  ASSERT_EQ(ob::GameManager::getInstance().startUp(), 0);
+  ob::LogManager::getInstance().setFlush(false);
+}
+
 // Warnings and errors are in the file as soon as they are written.
 TEST(LogManagerStandaloneTest, WarningsAndErrors_InTheFileAtOnce) {
-  obtest::writeFile(obtest::tempPath("config.txt"), "headless:true,log_level:10");
-  setenv("ORBANE_CONFIG", obtest::tempPath("config.txt").c_str(), 1);
-  setenv("ORBANE_LOG", obtest::tempPath("at-once.log").c_str(), 1);
-  ASSERT_EQ(ob::GameManager::getInstance().startUp(), 0);
+  ASSERT_NO_FATAL_FAILURE(startBuffered(10, "at-once.log"));
   ob::LogManager& log = ob::LogManager::getInstance();
-  log.setFlush(false);
   log.writeLog(5, "a quiet trace");
   log.writeLog(1, "Thing::do(): Warning! levelled warning");
   const std::string text = obtest::readFile(obtest::tempPath("at-once.log"));
@@ -182,12 +188,8 @@ TEST(LogManagerStandaloneTest, WarningsAndErrors_InTheFileAtOnce) {
 // The kind decides, not the words: a warning written as one is on disk at
 // once whatever it says, and filtered by its level like any leveled line.
 TEST(LogManagerStandaloneTest, WriteWarning_AtOnceByItsKindAndFilteredByItsLevel) {
-  obtest::writeFile(obtest::tempPath("config.txt"), "headless:true,log_level:5");
-  setenv("ORBANE_CONFIG", obtest::tempPath("config.txt").c_str(), 1);
-  setenv("ORBANE_LOG", obtest::tempPath("kind.log").c_str(), 1);
-  ASSERT_EQ(ob::GameManager::getInstance().startUp(), 0);
+  ASSERT_NO_FATAL_FAILURE(startBuffered(5, "kind.log"));
   ob::LogManager& log = ob::LogManager::getInstance();
-  log.setFlush(false);
   log.writeLog(5, "a quiet trace");
   EXPECT_EQ(log.writeWarning(10, "too fine to be written"), 0);
   EXPECT_GT(log.writeWarning(5, "the disk is nearly full"), 0);

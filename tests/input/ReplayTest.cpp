@@ -285,6 +285,19 @@ TEST_F(ReplayTest, StatsKey_ShowsAndHidesTheOverlay) {
   EXPECT_TRUE(game.isShowingStats());
 }
 
+// The input manager writes the header when it starts: a game that still
+// starts the recording itself, as it once had to, adds no second one.
+TEST(RecordingTest, StartedAgain_OneHeaderOnly) {
+  const std::string recording = obtest::tempPath("once.txt");
+  ASSERT_EQ(obtest::startEngine("headless:true,real_time:false,random_seed:7,record:" + recording), 0);
+  ob::InputManager::getInstance().startRecording(99);
+  obtest::stopEngine();
+  const std::string text = obtest::readFile(recording);
+  EXPECT_NE(text.find("\nseed 7\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("seed 99"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\ngame "), text.rfind("\ngame ")) << text;
+}
+
 TEST(StatsSettingTest, StatsTrue_ShowsFromTheStartWithNoKeyOfItsOwn) {
   ASSERT_EQ(obtest::startEngine("headless:true,stats:true"), 0);
   EXPECT_TRUE(ob::GameManager::getInstance().isShowingStats());
