@@ -334,6 +334,18 @@ std::span<const Config::Setting> Config::table() {
       {"real_time", takeBool<&C::m_real_time>, showBool<&C::m_real_time>, "ORBANE_REAL_TIME"},
       {"reload_sprites", takeBool<&C::m_reload_sprites>, showBool<&C::m_reload_sprites>, nullptr},
       {"stats", takeBool<&C::m_stats>, showBool<&C::m_stats>, nullptr},
+      {"stats_corner",
+       [](Config& config, const std::string& value) {
+         if (value == STATS_TOP_LEFT || value == STATS_TOP_RIGHT || value == STATS_BOTTOM_LEFT ||
+             value == STATS_BOTTOM_RIGHT) {
+           config.m_stats_corner = value;
+         } else {
+           LogManager::getInstance().writeLog(
+               "loadConfig(): Unsupported stats_corner '%s': top-left, top-right, bottom-left or bottom-right.",
+               value.c_str());
+         }
+       },
+       [](const Config& config) { return config.m_stats_corner; }, nullptr},
       // Where the game is shown is no setting of the run: not shown, and a
       // replay runs the same in either.
       {"display",

@@ -22,6 +22,15 @@ inline constexpr const char* SCALING_FIT = "fit";
 /// `scaling`: the grid is scaled by a whole number, so pixel fonts stay crisp.
 inline constexpr const char* SCALING_INTEGER = "integer";
 
+/// `stats_corner`: where the statistics overlay shows.
+inline constexpr const char* STATS_TOP_LEFT = "top-left";
+/// `stats_corner`.
+inline constexpr const char* STATS_TOP_RIGHT = "top-right";
+/// `stats_corner`.
+inline constexpr const char* STATS_BOTTOM_LEFT = "bottom-left";
+/// `stats_corner`.
+inline constexpr const char* STATS_BOTTOM_RIGHT = "bottom-right";
+
 /// The largest `font_scale` taken: a hundred times a cell.
 inline constexpr double MAX_FONT_SCALE = 100.0;
 
@@ -108,6 +117,9 @@ class Config {
   bool getReloadSprites() const { return m_reload_sprites; }
   /// Whether the statistics overlay shows from the start (`stats`, false).
   bool getStats() const { return m_stats; }
+  /// The view's corner the overlay shows in (`stats_corner`): STATS_TOP_LEFT,
+  /// the default, STATS_TOP_RIGHT, STATS_BOTTOM_LEFT or STATS_BOTTOM_RIGHT.
+  const std::string& getStatsCorner() const { return m_stats_corner; }
   /// Where the game is shown (`display`, or ORBANE_DISPLAY): DISPLAY_WINDOW,
   /// the default, or DISPLAY_TERMINAL, the terminal it was started from.
   /// Headless, it is shown nowhere.
@@ -167,6 +179,7 @@ class Config {
   bool m_real_time = true;
   bool m_reload_sprites = false;
   bool m_stats = false;
+  std::string m_stats_corner = STATS_TOP_LEFT;
   std::string m_display = DISPLAY_WINDOW;
   std::string m_scaling = SCALING_FIT;
   std::string m_config_text;

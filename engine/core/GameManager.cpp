@@ -24,6 +24,7 @@
 #include "core/StopSignals.h"
 #include "display/DisplayManager.h"
 #include "display/StatsOverlay.h"
+#include "display/ViewObject.h"
 #include "events/EventJoystick.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
@@ -43,6 +44,17 @@ namespace {
 
 void systemSleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The configuration has already refused any other name.
+ViewObjectLocation statsCornerOf(const std::string& name) {
+  if (name == STATS_TOP_RIGHT) {
+    return TOP_RIGHT;
+  }
+  if (name == STATS_BOTTOM_LEFT) {
+    return BOTTOM_LEFT;
+  }
+  return name == STATS_BOTTOM_RIGHT ? BOTTOM_RIGHT : TOP_LEFT;
 }
 
 bool always() { return true; }
@@ -118,6 +130,7 @@ GameManager::GameManager()
       m_exit_status(0),
       m_cant_keep_up(0),
       m_stats_key(NO_KEY),
+      m_stats_corner(TOP_LEFT),
       m_sleep(systemSleep) {
   setType("GameManager");
   LogManager::getInstance().setStepSource([] { return GameManager::getInstance().getStepCount(); });
@@ -184,6 +197,7 @@ int GameManager::startUp() {
   seedRandom();
 
   showStats(config.getStats());
+  setStatsCorner(statsCornerOf(config.getStatsCorner()));
   setGameOver(false);
   Manager::startUp();
   log.writeLog(LOG_NOTICE, "GameManager successfully started.");
@@ -317,7 +331,7 @@ void GameManager::run() {
     laps.lap(laps.update_us);
     world_manager.draw();
     if (p_stats != nullptr && m_p_stats.get() == p_stats) {
-      p_stats->draw(world_manager.getSceneGraph().activeObjects().getCount(), m_cant_keep_up);
+      p_stats->draw(world_manager.getSceneGraph().activeObjects().getCount(), m_cant_keep_up, getStatsCorner());
     }
     // Shown at once, not a frame's sleep later: a game appears as soon as
     // it has something to show.
@@ -402,7 +416,19 @@ bool GameManager::isShowingStats() const { return m_p_stats != nullptr; }
 
 void GameManager::setStatsKey(int key) { m_stats_key = key; }
 
-int GameManager::getStatsKey() const { return m_stats_key; }
+Key GameManager::getStatsKey() const { return static_cast<Key>(m_stats_key); }
+
+int GameManager::setStatsCorner(ViewObjectLocation corner) {
+  if (corner != TOP_LEFT && corner != TOP_RIGHT && corner != BOTTOM_LEFT && corner != BOTTOM_RIGHT) {
+    LogManager::getInstance().writeLog("GameManager::setStatsCorner(): Error! %s is not a corner",
+                                       locationToString(corner).c_str());
+    return -1;
+  }
+  m_stats_corner = corner;
+  return 0;
+}
+
+ViewObjectLocation GameManager::getStatsCorner() const { return static_cast<ViewObjectLocation>(m_stats_corner); }
 
 long GameManager::getCantKeepUpCount() const { return m_cant_keep_up; }
 

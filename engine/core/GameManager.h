@@ -13,6 +13,10 @@ class Clock;
 
 class StatsOverlay;
 
+// Declared whole in input/Key.h and display/ViewObject.h.
+enum Key : std::int32_t;
+enum ViewObjectLocation : std::int32_t;
+
 
 /// The manager that delivers events of this type: the input manager
 /// keyboard and mouse events, the game manager steps, the network manager
@@ -63,7 +67,13 @@ class GameManager : public Manager {
   /// engine's default) for none.
   void setStatsKey(int key);
   /// The key that shows and hides the overlay, or NO_KEY.
-  [[nodiscard]] int getStatsKey() const;
+  [[nodiscard]] Key getStatsKey() const;
+  /// Moves the overlay to this corner of the view: TOP_LEFT (the default),
+  /// TOP_RIGHT, BOTTOM_LEFT or BOTTOM_RIGHT; the configuration's
+  /// `stats_corner` sets it at start-up. -1, logged, for any other place.
+  int setStatsCorner(ViewObjectLocation corner);
+  /// The overlay's corner.
+  [[nodiscard]] ViewObjectLocation getStatsCorner() const;
   /// How many steps could not keep up with the frame time since start-up.
   [[nodiscard]] long getCantKeepUpCount() const;
 
@@ -89,6 +99,7 @@ class GameManager : public Manager {
   long m_cant_keep_up;
   std::unique_ptr<StatsOverlay> m_p_stats;
   int m_stats_key;
+  int m_stats_corner;
   SleepFunction m_sleep;
 };
 

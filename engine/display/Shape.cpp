@@ -53,7 +53,7 @@ void Shape::setType(int type) {
   m_type = type;
 }
 
-int Shape::getType() const { return m_type; }
+ShapeType Shape::getType() const { return static_cast<ShapeType>(m_type); }
 void Shape::setColor(Color color) { m_color = color; }
 Color Shape::getColor() const { return m_color; }
 

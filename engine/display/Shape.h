@@ -31,7 +31,7 @@ class Shape {
   /// -1, 0, 1 and 2; anything else is logged and ignored.
   void setType(int type);
   /// The figure, or UNDEFINED_SHAPE.
-  int getType() const;
+  ShapeType getType() const;
   /// CUSTOM draws the red, green and blue set here; other colours replace them.
   void setColor(Color color);
   /// The colour.

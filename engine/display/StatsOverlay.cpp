@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "display/DisplayManager.h"
+#include "display/ViewObject.h"
 #include "world/WorldManager.h"
 
 namespace ob {
@@ -46,21 +48,34 @@ std::string StatsOverlay::lines(int objects, long cant_keep_up, long frame_bytes
   return result;
 }
 
-void StatsOverlay::draw(int objects, long cant_keep_up) const {
+void StatsOverlay::draw(int objects, long cant_keep_up) const { draw(objects, cant_keep_up, TOP_LEFT); }
+
+void StatsOverlay::draw(int objects, long cant_keep_up, ViewObjectLocation corner) const {
   const DisplayManager& display = DisplayManager::getInstance();
   // Its own layer: its cells hide what is under them, and nothing more.
   display.endLayer();
   // The bytes of the frame before this one: this one is not sent yet.
   const long bytes = display.getTerminal() != nullptr ? static_cast<long>(display.getFrameBytes()) : -1;
   const std::string text = lines(objects, cant_keep_up, bytes);
-  float row = 0;
-  for (std::size_t start = 0; start < text.size(); row++) {
+  std::vector<std::string> rows;
+  for (std::size_t start = 0; start < text.size();) {
     std::size_t stop = text.find('\n', start);
     if (stop == std::string::npos) {
       stop = text.size();
     }
-    display.drawText(viewToWorld(Vector(0, row)), text.substr(start, stop - start), ALIGN_LEFT, YELLOW);
+    rows.push_back(text.substr(start, stop - start));
     start = stop + 1;
+  }
+  const Box view = WorldManager::getInstance().getView();
+  const bool right = corner == TOP_RIGHT || corner == BOTTOM_RIGHT;
+  const bool bottom = corner == BOTTOM_LEFT || corner == BOTTOM_RIGHT;
+  // Right-aligned text ends before its position: the view's width puts its
+  // last character in the last column.
+  const float x = right ? view.getHorizontal() : 0.0f;
+  const float top = bottom ? view.getVertical() - static_cast<float>(rows.size()) : 0.0f;
+  for (std::size_t row = 0; row < rows.size(); row++) {
+    display.drawText(viewToWorld(Vector(x, top + static_cast<float>(row))), rows[row],
+                     right ? ALIGN_RIGHT : ALIGN_LEFT, YELLOW);
   }
   display.endLayer();
 }

@@ -5,8 +5,11 @@
 
 namespace ob {
 
-/// What a running game costs, shown over its top-left cells (two rows of
-/// at most about sixty): steps per
+// Declared whole in display/ViewObject.h.
+enum ViewObjectLocation : std::int32_t;
+
+/// What a running game costs, shown over a corner of the view (two rows of
+/// at most about sixty; the top left unless moved): steps per
 /// second, each step's time split into input, world update, drawing and the
 /// rest (sleep left out), the number of objects and how often the loop could
 /// not keep up. The game loop feeds it only while it is shown, so a game that
@@ -23,7 +26,10 @@ class StatsOverlay {
   /// In a terminal, the bytes the last frame sent (`frame_bytes`, -1 in a
   /// window) end the second line.
   [[nodiscard]] std::string lines(int objects, long cant_keep_up, long frame_bytes = -1) const;
-  /// Draws the lines at the view's top left, over everything drawn this frame.
+  /// Draws the lines in this corner of the view (TOP_LEFT, TOP_RIGHT,
+  /// BOTTOM_LEFT or BOTTOM_RIGHT), over everything drawn this frame.
+  void draw(int objects, long cant_keep_up, ViewObjectLocation corner) const;
+  /// Draws the lines at the view's top left.
   void draw(int objects, long cant_keep_up) const;
 
  private:

@@ -125,7 +125,7 @@ void ViewObject::setDrawValue(bool draw_value) {
   }
 }
 
-int ViewObject::getLocation() const { return m_location; }
+ViewObjectLocation ViewObject::getLocation() const { return static_cast<ViewObjectLocation>(m_location); }
 bool ViewObject::getDrawValue() const { return m_draw_value; }
 int ViewObject::getValue() const { return m_value; }
 bool ViewObject::getBorder() const { return m_border; }

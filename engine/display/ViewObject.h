@@ -66,7 +66,7 @@ class ViewObject : public Object {
   void setBackgroundColor(std::optional<Color> background);
 
   /// The place, or -1 after an explicit position.
-  int getLocation() const;
+  ViewObjectLocation getLocation() const;
   /// Whether the value shows.
   bool getDrawValue() const;
   /// The value shown.

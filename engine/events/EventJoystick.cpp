@@ -10,11 +10,11 @@ EventJoystick::EventJoystick()
 void EventJoystick::setJoystick(int joystick) { m_joystick = joystick; }
 int EventJoystick::getJoystick() const { return m_joystick; }
 void EventJoystick::setJoystickAction(int action) { m_action = action; }
-int EventJoystick::getJoystickAction() const { return m_action; }
+JoystickAction EventJoystick::getJoystickAction() const { return static_cast<JoystickAction>(m_action); }
 void EventJoystick::setButton(int button) { m_button = button; }
 int EventJoystick::getButton() const { return m_button; }
 void EventJoystick::setAxis(int axis) { m_axis = axis; }
-int EventJoystick::getAxis() const { return m_axis; }
+JoystickAxis EventJoystick::getAxis() const { return static_cast<JoystickAxis>(m_axis); }
 void EventJoystick::setPosition(float position) { m_position = position; }
 float EventJoystick::getPosition() const { return m_position; }
 

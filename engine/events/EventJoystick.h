@@ -59,7 +59,7 @@ class EventJoystick : public Event {
   /// A JoystickAction.
   void setJoystickAction(int action);
   /// A JoystickAction.
-  int getJoystickAction() const;
+  JoystickAction getJoystickAction() const;
   /// The button of a press, release or hold, from 0; -1 otherwise.
   void setButton(int button);
   /// The button, or -1.
@@ -67,7 +67,7 @@ class EventJoystick : public Event {
   /// The axis that moved (a JoystickAxis); NO_AXIS otherwise.
   void setAxis(int axis);
   /// The axis, or NO_AXIS.
-  int getAxis() const;
+  JoystickAxis getAxis() const;
   /// Where the axis is now, from -100 to 100.
   void setPosition(float position);
   /// Where the axis is, from -100 to 100.

@@ -5,9 +5,11 @@ namespace ob {
 EventKeyboard::EventKeyboard() : m_key(-1), m_keyboard_action(-1), m_modifiers(0) { setType(KEYBOARD_EVENT); }
 
 void EventKeyboard::setKey(int key) { m_key = key; }
-int EventKeyboard::getKey() const { return m_key; }
+Key EventKeyboard::getKey() const { return static_cast<Key>(m_key); }
 void EventKeyboard::setKeyboardAction(int action) { m_keyboard_action = action; }
-int EventKeyboard::getKeyboardAction() const { return m_keyboard_action; }
+KeyboardAction EventKeyboard::getKeyboardAction() const {
+  return static_cast<KeyboardAction>(m_keyboard_action);
+}
 void EventKeyboard::setModifiers(int modifiers) { m_modifiers = modifiers; }
 int EventKeyboard::getModifiers() const { return m_modifiers; }
 bool EventKeyboard::isShift() const { return (m_modifiers & MODIFIER_SHIFT) != 0; }

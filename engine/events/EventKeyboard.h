@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 #include "events/Event.h"
 
 namespace ob {
+
+// Declared whole in input/Key.h, which a game compares them with anyway.
+enum Key : std::int32_t;
+enum KeyboardAction : std::int32_t;
 
 /// The modifier keys down at the time of a keyboard event, as bits.
 enum KeyModifier : int {
@@ -23,11 +29,11 @@ class EventKeyboard : public Event {
   /// A Key (input/Key.h).
   virtual void setKey(int key);
   /// A Key (input/Key.h); NO_KEY for keys the engine does not report.
-  virtual int getKey() const;
+  virtual Key getKey() const;
   /// KEY_PRESS, KEY_RELEASE or KEY_HELD.
   virtual void setKeyboardAction(int action);
   /// KEY_PRESS, KEY_RELEASE or KEY_HELD.
-  virtual int getKeyboardAction() const;
+  virtual KeyboardAction getKeyboardAction() const;
 
   /// The KeyModifier bits of the modifier keys down at the time of the event.
   void setModifiers(int modifiers);

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include "events/Event.h"
 #include "world/Vector.h"
 
 namespace ob {
+
+// Declared whole in input/Key.h.
+enum MouseAction : std::int32_t;
+enum MouseButton : std::int32_t;
 
 /// "ob-mouse".
 inline const std::string MOUSE_EVENT = "ob-mouse";
@@ -17,11 +23,11 @@ class EventMouse : public Event {
   /// MOUSE_MOVE, MOUSE_CLICK, MOUSE_HELD or MOUSE_WHEEL.
   void setMouseAction(int action);
   /// MOUSE_MOVE, MOUSE_CLICK, MOUSE_HELD or MOUSE_WHEEL.
-  int getMouseAction() const;
+  MouseAction getMouseAction() const;
   /// BUTTON_LEFT, BUTTON_RIGHT, BUTTON_MIDDLE, or NO_BUTTON for a move.
   void setMouseButton(int button);
   /// BUTTON_LEFT, BUTTON_RIGHT, BUTTON_MIDDLE, or NO_BUTTON for a move.
-  int getMouseButton() const;
+  MouseButton getMouseButton() const;
   /// In view cells.
   void setMousePosition(const Vector& position);
   /// In view cells; viewToWorld converts.

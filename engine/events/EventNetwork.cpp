@@ -23,7 +23,7 @@ void EventNetwork::setLabel(int label) {
   m_label = label;
 }
 
-int EventNetwork::getLabel() const { return m_label; }
+NetworkLabel EventNetwork::getLabel() const { return static_cast<NetworkLabel>(m_label); }
 void EventNetwork::setSocketIndex(int socket_index) { m_socket_index = socket_index; }
 int EventNetwork::getSocketIndex() const { return m_socket_index; }
 void EventNetwork::setValue(int value) { m_value = value; }

@@ -42,7 +42,7 @@ class EventNetwork : public Event {
   /// Accepts -1 to 3; anything else is logged and stored as -1.
   void setLabel(int label);
   /// 0 accepted, 2 closed; 1 and 3 are free for games; -1 undefined.
-  int getLabel() const;
+  NetworkLabel getLabel() const;
   /// The connection concerned.
   void setSocketIndex(int socket_index);
   /// The connection concerned.

@@ -116,4 +116,10 @@ Object* ObjectListIterator::currentObject() const {
   return m_index < m_p_list->getCount() ? (*m_p_list)[m_index] : nullptr;
 }
 
+std::vector<Object*>::const_iterator ObjectListIterator::begin() const {
+  return m_p_list->begin() + std::min(m_index, m_p_list->getCount());
+}
+
+std::vector<Object*>::const_iterator ObjectListIterator::end() const { return m_p_list->end(); }
+
 }  // namespace ob

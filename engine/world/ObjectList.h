@@ -44,6 +44,14 @@ class ObjectList {
     return m_items[static_cast<std::size_t>(index)];
   }
 
+  /// The first object, for a range-for: `for (ob::Object* p_o : list)`.
+  /// Like any vector's, these iterators are invalidated by inserting into
+  /// or removing from this list (never by the world changing: the list is
+  /// a copy).
+  std::vector<Object*>::const_iterator begin() const { return m_items.begin(); }
+  /// Past the last object.
+  std::vector<Object*>::const_iterator end() const { return m_items.end(); }
+
   /// This list followed by the non-null items of the other.
   ObjectList operator+(const ObjectList& other) const;
 
@@ -77,6 +85,12 @@ class ObjectListIterator {
   bool isDone() const;
   /// The object at the iterator; nullptr when done.
   Object* currentObject() const;
+
+  /// For a range-for over the objects from the iterator's to the last:
+  /// `for (ob::Object* p_o : ob::ObjectListIterator(&list))`.
+  std::vector<Object*>::const_iterator begin() const;
+  /// Past the last object.
+  std::vector<Object*>::const_iterator end() const;
 
  private:
   int m_index;

@@ -137,6 +137,16 @@ int WorldManager::markForDelete(Object* p_o) {
   return 0;
 }
 
+int WorldManager::markAllForDelete() {
+  const ObjectList all = m_scene_graph.activeObjects() + m_scene_graph.inactiveObjects();
+  for (Object* p_o : all) {
+    if (markForDelete(p_o) != 0) {
+      return -1;
+    }
+  }
+  return all.getCount();
+}
+
 void WorldManager::update() {
   const ObjectList active = m_scene_graph.activeObjects();
   const int count = active.getCount();

@@ -34,6 +34,11 @@ class WorldManager : public Manager {
   int removeObject(Object* p_o);
   /// The object is deleted at the end of the next update.
   int markForDelete(Object* p_o);
+  /// A new scene: every object now in the world, active or not, is marked
+  /// for deletion, so all go at the end of the next update, as markForDelete
+  /// would have them go. Objects made after the call (the new scene's) stay.
+  /// How many were marked, or -1 if one could not be.
+  int markAllForDelete();
 
   /// One step: moves every active object, then deletes the marked ones.
   void update();

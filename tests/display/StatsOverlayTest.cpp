@@ -6,6 +6,7 @@
 
 #include "display/DisplayManager.h"
 #include "display/StatsOverlay.h"
+#include "display/ViewObject.h"
 #include "support/Window.h"
 
 namespace {
@@ -67,6 +68,33 @@ TEST_F(StatsOverlayWindowTest, Drawn_ChangesOnlyTheCellsItCovers) {
   EXPECT_GT(inside, 500);
   EXPECT_EQ(outside, 0);
   EXPECT_GT(obtest::countPixels(overlaid, sf::Color::Yellow, covered), 100);
+}
+
+// Each corner's overlay lies wholly in that corner: its yellow within the
+// two rows and the longest line's width from there, and some of it there.
+TEST_F(StatsOverlayWindowTest, Corner_EachOfTheFour) {
+  ob::StatsOverlay stats;
+  stats.addStep(20, 300, 1400, 50, 33334);
+  const std::string lines = stats.lines(5, 0);
+  const int width = static_cast<int>(static_cast<float>(lines.find('\n') + 1) * ob::cellWidth());
+  const int height = static_cast<int>(2.2f * ob::cellHeight()) + 1;
+  const struct {
+    ob::ViewObjectLocation corner;
+    bool right;
+    bool bottom;
+  } cases[] = {{ob::TOP_LEFT, false, false},
+               {ob::TOP_RIGHT, true, false},
+               {ob::BOTTOM_LEFT, false, true},
+               {ob::BOTTOM_RIGHT, true, true}};
+  for (const auto& c : cases) {
+    const sf::Image shown = obtest::render([&] { stats.draw(5, 0, c.corner); });
+    const sf::Vector2i size(static_cast<int>(shown.getSize().x), static_cast<int>(shown.getSize().y));
+    const sf::IntRect corner({c.right ? size.x - width : 0, c.bottom ? size.y - height : 0}, {width, height});
+    const sf::IntRect everywhere({0, 0}, size);
+    const int all = obtest::countPixels(shown, sf::Color::Yellow, everywhere);
+    EXPECT_GT(all, 100) << c.corner;
+    EXPECT_EQ(obtest::countPixels(shown, sf::Color::Yellow, corner), all) << c.corner;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "events/EventMouse.h"
 #include "events/EventNetwork.h"
 #include "events/EventView.h"
+#include "input/Key.h"
 #include "support/Engine.h"
 #include "support/Probe.h"
 #include "world/WorldManager.h"
@@ -33,6 +34,31 @@ TEST_F(EventTest, NewEvents_CarryTheirTypeAndUndefinedFields) {
   EXPECT_EQ(network.getType(), "ob-network");
   EXPECT_EQ(network.getSocketIndex(), -1);
   EXPECT_EQ(network.getValue(), 0);
+}
+
+// What a game writes first: the value straight into its enum, no cast.
+// Set as ints, as the input manager and a recording set them.
+TEST_F(EventTest, EnumeratedGetters_GiveTheirEnumTypes) {
+  ob::EventKeyboard key;
+  key.setKey(ob::KEY_Q);
+  key.setKeyboardAction(ob::KEY_PRESS);
+  const ob::Key k = key.getKey();
+  const ob::KeyboardAction action = key.getKeyboardAction();
+  EXPECT_EQ(k, ob::KEY_Q);
+  EXPECT_EQ(action, ob::KEY_PRESS);
+  const int as_int = key.getKey();  // still an int where one is wanted
+  EXPECT_EQ(as_int, static_cast<int>(ob::KEY_Q));
+
+  ob::EventMouse mouse;
+  mouse.setMouseAction(ob::MOUSE_CLICK);
+  mouse.setMouseButton(ob::BUTTON_RIGHT);
+  const ob::MouseAction mouse_action = mouse.getMouseAction();
+  const ob::MouseButton button = mouse.getMouseButton();
+  EXPECT_EQ(mouse_action, ob::MOUSE_CLICK);
+  EXPECT_EQ(button, ob::BUTTON_RIGHT);
+
+  const ob::NetworkLabel label = ob::EventNetwork(ob::NETWORK_CLOSE).getLabel();
+  EXPECT_EQ(label, ob::NETWORK_CLOSE);
 }
 
 TEST_F(EventTest, EventNetwork_LabelOutsideMinusOneToThree_BecomesMinusOne) {

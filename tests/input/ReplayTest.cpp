@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "display/ViewObject.h"
 #include "events/EventKeyboard.h"
 #include "events/EventMouse.h"
 #include "events/EventStep.h"
@@ -302,6 +303,17 @@ TEST(StatsSettingTest, StatsTrue_ShowsFromTheStartWithNoKeyOfItsOwn) {
   ASSERT_EQ(obtest::startEngine("headless:true,stats:true"), 0);
   EXPECT_TRUE(ob::GameManager::getInstance().isShowingStats());
   EXPECT_EQ(ob::GameManager::getInstance().getStatsKey(), ob::NO_KEY);
+  obtest::stopEngine();
+}
+
+TEST(StatsSettingTest, StatsCorner_FromTheSettingThenMovedByCallButOnlyToACorner) {
+  ASSERT_EQ(obtest::startEngine("headless:true,stats_corner:bottom-left"), 0);
+  ob::GameManager& game = ob::GameManager::getInstance();
+  EXPECT_EQ(game.getStatsCorner(), ob::BOTTOM_LEFT);
+  EXPECT_EQ(game.setStatsCorner(ob::TOP_RIGHT), 0);
+  EXPECT_EQ(game.setStatsCorner(ob::CENTER_CENTER), -1);
+  EXPECT_EQ(game.getStatsCorner(), ob::TOP_RIGHT);
+  EXPECT_TRUE(obtest::logHasLine("GameManager::setStatsCorner(): Error! center-center is not a corner"));
   obtest::stopEngine();
 }
 

@@ -141,4 +141,32 @@ TEST_F(ObjectListTest, Iterator_OnEmptyListAndPastTheEnd) {
   EXPECT_EQ(it.currentObject(), b);
 }
 
+// A range-for walks what the iterator walks; over an iterator, from where
+// it stands (past the end: nothing).
+TEST_F(ObjectListTest, RangeFor_TheListAndTheIteratorFromWhereItStands) {
+  ObjectList list;
+  for (Probe* p : {a, b, c}) {
+    list.insert(p);
+  }
+  std::vector<ob::Object*> walked;
+  for (ob::Object* p_o : list) {
+    walked.push_back(p_o);
+  }
+  EXPECT_EQ(walked, items(list));
+
+  ObjectListIterator it(&list);
+  it.next();
+  walked.clear();
+  for (ob::Object* p_o : it) {
+    walked.push_back(p_o);
+  }
+  EXPECT_EQ(walked, (std::vector<ob::Object*>{b, c}));
+  it.next();
+  it.next();
+  it.next();
+  EXPECT_EQ(it.begin(), it.end());
+  const ObjectList empty;
+  EXPECT_EQ(empty.begin(), empty.end());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "events/EventStep.h"
 #include "support/Engine.h"
 #include "support/Probe.h"
+#include "world/SceneGraph.h"
 #include "world/WorldManager.h"
 
 namespace {
@@ -43,6 +44,28 @@ TEST_F(WorldManagerTest, MarkForDelete_TwiceDeletesOnceAtEndOfUpdate) {
   EXPECT_EQ(countInJournal(id, "destroyed"), 1);
   world().update();
   EXPECT_EQ(countInJournal(id, "destroyed"), 1);
+}
+
+// A new scene: every object there, the inactive one too, goes at the end of
+// the update; the one made after the call, the new scene's, stays.
+TEST_F(WorldManagerTest, MarkAllForDelete_EveryObjectThereGoesTheNewOneStays) {
+  std::vector<int> old_ids;
+  for (int i = 0; i < 3; i++) {
+    old_ids.push_back((new Probe)->getId());
+  }
+  auto* p_asleep = new Probe;
+  p_asleep->setActive(false);
+  old_ids.push_back(p_asleep->getId());
+  EXPECT_EQ(world().markAllForDelete(), 4);
+  auto* p_new = new Probe;
+  EXPECT_EQ(countInJournal(old_ids[0], "destroyed"), 0);
+  world().update();
+  for (const int id : old_ids) {
+    EXPECT_EQ(countInJournal(id, "destroyed"), 1) << id;
+  }
+  const ob::ObjectList left = world().getSceneGraph().activeObjects() + world().getSceneGraph().inactiveObjects();
+  ASSERT_EQ(left.getCount(), 1);
+  EXPECT_EQ(left[0], p_new);
 }
 
 TEST_F(WorldManagerTest, MarkedDuringStep_StillMovesAndCollidesButIsNotDrawn) {
