@@ -14,7 +14,7 @@ if [ "${1:-}" != play ]; then
     cmake -S . -B "$build/engine" -DCMAKE_BUILD_TYPE=Release -DORBANE_TESTS=OFF >/dev/null
     cmake --build "$build/engine" -j "$jobs"
     cmake --install "$build/engine" --prefix "$build/prefix" >/dev/null
-    for example in guide shooter chaser duel maze typist; do
+    for example in hello guide shooter chaser duel maze typist; do
         cmake -S "examples/$example" -B "$build/$example" -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_PREFIX_PATH="$build/prefix" >/dev/null
         cmake --build "$build/$example" -j "$jobs"
@@ -47,6 +47,11 @@ shoot() {
     echo "examples/$2/screenshot.png"
     xdotool key --window "$(xdotool search --name "^$1\$" | head -n 1)" q
 }
+
+start hello ShotHello
+hold Right 0.5
+sleep 1
+shoot ShotHello hello
 
 start guide ShotGuide
 sleep 2

@@ -97,6 +97,16 @@ class Example {
     }
     return ended && WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
   }
+  // Whether it ended by itself; its exit code then.
+  bool exited(int& code) {
+    int status = 0;
+    if (m_status || waitpid(m_pid, &status, WNOHANG) != m_pid) {
+      return false;
+    }
+    m_status = status;
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+  }
   std::string log() const { return obtest::readFile(m_log); }
   // Ends a run that has no window to close.
   void stop() {
@@ -160,7 +170,8 @@ TEST_P(ExampleTest, StartsDrawsAnswersTheKeyboardAndExitsZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ExampleTest,
-    ::testing::Values(Case{"guide", "Right", sf::Color::Cyan, false},
+    ::testing::Values(Case{"hello", "Right", sf::Color::Yellow, false},
+                      Case{"guide", "Right", sf::Color::Cyan, false},
                       Case{"shooter", "space", sf::Color::Yellow, true},
                       Case{"chaser", "Right", sf::Color::Yellow, false}),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
@@ -176,6 +187,27 @@ TEST(MazeExampleTest, HunterFindsItsWayToThePlayer) {
   run.stop();
   EXPECT_EQ(run.log().find("Error"), std::string::npos) << run.log();
   EXPECT_EQ(run.log().find("Warning"), std::string::npos) << run.log();
+}
+
+// The smallest game's wall holds: the @ walked right stops in the cell before
+// it, and stays there however long Right is held; Q ends the game with 0.
+TEST(HelloExampleTest, TheWallStopsTheWalkerAndQQuits) {
+  Example run("hello", {}, "ExampleHello");
+  ASSERT_TRUE(run.showsWindow()) << run.log();
+  run.point();
+  const auto gap = [](const sf::Image& image) {
+    return leftOf(image, sf::Color::Blue) - leftOf(image, sf::Color::Yellow);
+  };
+  const float cell = 1040.0f / 80.0f;
+  Example::xdotool("keydown Right");
+  EXPECT_TRUE(run.shows([&](const sf::Image& image) { return gap(image) > 0 && gap(image) < 1.5f * cell; }))
+      << "never reached the wall\n" << run.log();
+  EXPECT_FALSE(run.shows([&](const sf::Image& image) { return gap(image) <= 0; }, 2)) << "went through the wall";
+  Example::xdotool("keyup Right");
+  Example::xdotool("key q");
+  int status = 0;
+  EXPECT_TRUE(obtest::waitFor([&] { return run.exited(status); }, 60, 100)) << run.log();
+  EXPECT_EQ(status, 0) << run.log();
 }
 
 // A name typed on the title screen, then the wheel scrolling the roll: three
