@@ -154,11 +154,12 @@ ob::Object* Hook::getCaughtFish() const {
   if (m_caught_fish_id == NO_FISH) {
     return nullptr;
   }
-  const ob::ObjectList fish = world().objectsOfType("Fish");
-  for (ob::ObjectListIterator it(&fish); !it.isDone(); it.next()) {
-    if (it.currentObject()->getId() == m_caught_fish_id) {
-      return it.currentObject();
+  // [range-for]
+  for (ob::Object* p_fish : world().objectsOfType("Fish")) {  // a copy: the world may change
+    if (p_fish->getId() == m_caught_fish_id) {
+      return p_fish;
     }
   }
+  // [/range-for]
   return nullptr;
 }

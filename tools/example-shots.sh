@@ -49,7 +49,7 @@ shoot() {
 }
 
 start hello ShotHello
-hold Right 0.5
+hold Right 1.2
 sleep 1
 shoot ShotHello hello
 

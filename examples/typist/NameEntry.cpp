@@ -40,8 +40,10 @@ int NameEntry::eventHandler(const ob::Event* p_event) {
     }
   } else if (p_key->getKey() == ob::KEY_ENTER && !m_name.empty()) {
     ob::LogManager::getInstance().writeLog("Typist: hello, %s", m_name.c_str());
-    new Scroll(m_name);
-    ob::WorldManager::getInstance().markForDelete(this);
+    // [new-scene]
+    ob::WorldManager::getInstance().markAllForDelete();  // the title screen goes at the step's end
+    new Scroll(m_name);                                  // the new scene stays
+    // [/new-scene]
   }
   return 1;
 }
