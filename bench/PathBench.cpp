@@ -38,26 +38,34 @@ struct PlainSearch {
   }
 
   void run() {
+    // As small as a plain search keeps them (20 and 12 bytes), and the heap's
+    // comparison in the form the compiler makes fastest: the reference to
+    // beat is the fastest plain A*, not a slow one.
     struct Node {
       float g = 0, f = 0;
       int parent = -1;
+      unsigned order = 0;
       bool open = false, closed = false;
-      unsigned long order = 0;
     };
     struct Entry {
       float f;
-      unsigned long order;
+      unsigned order;
       int cell;
     };
-    auto later = [](const Entry& a, const Entry& b) { return a.f > b.f || (a.f == b.f && a.order < b.order); };
+    auto later = [](const Entry& a, const Entry& b) { return a.f != b.f ? a.f > b.f : a.order < b.order; };
     auto h = [](int x, int y) {
       const double dx = x - TARGET.x;
       const double dy = y - TARGET.y;
       return static_cast<float>(std::sqrt(dx * dx + dy * dy));
     };
-    std::vector<Node> nodes(WIDTH * HEIGHT);
-    std::vector<Entry> heap;
-    unsigned long opened = 0;
+    // Its tables kept from run to run, as the engine keeps its node table:
+    // neither pays for the system's pages again.
+    static std::vector<Node> nodes;
+    static std::vector<Entry> heap;
+    nodes.assign(WIDTH * HEIGHT, Node{});
+    heap.clear();
+    heap.reserve(4096);
+    unsigned opened = 0;
     int open_count = 0;
     expansions = 0;
     path.clear();
@@ -137,8 +145,9 @@ double median(std::vector<double> values) {
 }
 
 // One map: the world filled with 1 x 1 HARD blocks on about `wall_percent`
-// of its cells (the corners kept free), searched by both, five times each,
-// interleaved. Prints its line; returns the ratio.
+// of its cells (the corners kept free), searched by both, 21 times each,
+// taking turns at going first. Prints its line; returns the median of the
+// rounds' ratios.
 double compare(int wall_percent) {
   if (obbench::startEngine("headless:true,networking:false,random_seed:11,"
                            "window_horizontal_chars:200,window_vertical_chars:100") != 0) {
@@ -164,21 +173,31 @@ double compare(int wall_percent) {
 
   std::vector<double> engine_ms;
   std::vector<double> plain_ms;
+  std::vector<double> ratios;
   bool same = true;
   int expansions = 0;
   int path_cells = 0;
-  for (int round = 0; round < 5; round++) {
+  for (int round = 0; round < 21; round++) {
+    const auto timePlain = [&] {
+      const Clock::time_point start = Clock::now();
+      plain.run();
+      plain_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    if (round % 2 == 1) {
+      timePlain();
+    }
     // Construction included, as the plain search's own tables are.
-    Clock::time_point start = Clock::now();
+    const Clock::time_point start = Clock::now();
     ob::PathFind finder(p_mover, START, TARGET);
     int result = ob::PathFind::SEARCHING;
     while (result == ob::PathFind::SEARCHING) {
       result = finder.cycleOnce();
     }
     engine_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    start = Clock::now();
-    plain.run();
-    plain_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (round % 2 == 0) {
+      timePlain();
+    }
+    ratios.push_back(engine_ms.back() / plain_ms.back());
 
     const ob::Path path = finder.getPath();
     same = same && finder.getExpansions() == plain.expansions && path.getCount() == static_cast<int>(plain.path.size());
@@ -189,19 +208,18 @@ double compare(int wall_percent) {
     expansions = finder.getExpansions();
     path_cells = path.getCount();
   }
-  const double engine = median(engine_ms);
-  const double bare = median(plain_ms);
-  std::printf("%6d %11d %11d %12.2f %12.2f %8.2fx %10s\n", walls, expansions, path_cells, engine, bare,
-              engine / bare, same ? "yes" : "NO");
+  const double ratio = median(ratios);
+  std::printf("%6d %11d %11d %12.2f %12.2f %8.2fx %10s\n", walls, expansions, path_cells, median(engine_ms),
+              median(plain_ms), ratio, same ? "yes" : "NO");
   std::fflush(stdout);
-  return engine / bare;
+  return ratio;
 }
 
 }  // namespace
 
 int main() {
-  std::printf("Path search from (1, 1) to (198, 98) in a 200 x 100 world, median of 5, construction included "
-              "(goal: 1.5x at most)\n");
+  std::printf("Path search from (1, 1) to (198, 98) in a 200 x 100 world, 21 rounds taking turns, construction "
+              "included; the ratio is the median of the rounds' (goal: 1.25x at most)\n");
   std::printf("%6s %11s %11s %12s %12s %9s %10s\n", "walls", "expansions", "path cells", "engine (ms)",
               "plain A* (ms)", "ratio", "identical");
   for (int wall_percent : {0, 10, 25}) {

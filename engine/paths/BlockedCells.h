@@ -24,13 +24,21 @@ class BlockedCells {
   /// For a world of `columns` x `rows` cells, with one cell of margin round
   /// it remembered too.
   BlockedCells(const Object* p_mover, const Cell& target, int columns, int rows);
+  /// Its table of walls goes back to be reused by the next search.
+  ~BlockedCells();
+  BlockedCells(const BlockedCells&) = delete;
+  BlockedCells& operator=(const BlockedCells&) = delete;
 
-  /// Whether the mover is kept out of the cell.
+  /// Forgets every answer if the world or the mover's box changed since the
+  /// last call. Call it before each round of questions: the answers after
+  /// it hold while nothing changes the world (a search expanding a cell).
+  void refresh();
+
+  /// Whether the mover is kept out of the cell, as of the last refresh.
   [[nodiscard]] bool blocked(const Cell& cell) {
     // A search asks eight times per expanded cell, mostly about cells it has
     // asked about before: that answer comes without a call.
-    if (inMargin(cell) && m_p_scene_graph->getRevision() == m_revision && m_p_mover->getBox() == m_mover_box)
-        [[likely]] {
+    if (inMargin(cell)) [[likely]] {
       const std::int8_t state = known(cell.x, cell.y);
       if (state >= 0) {
         return state == 1;
@@ -49,12 +57,21 @@ class BlockedCells {
     int pair;
   };
 
-  // A range of the world's cells, margin included, in doubles as reckoned.
-  struct CellRange {
-    double first_x;
-    double first_y;
-    double last_x;
-    double last_y;
+  // A HARD object of a grid cell as the search needs it: its box, whether it
+  // blocks (it does not hold the target), and the cells whose mover box
+  // could touch it, with room for the rounding of float sums.
+  struct HardBox {
+    Box box;
+    bool blocks;
+    int x0;
+    int x1;
+    int y0;
+    int y1;
+  };
+  // Where a grid cell's HARD boxes are in m_boxes; `first` -1 until read.
+  struct BoxRun {
+    std::int32_t first = -1;
+    std::int32_t count = 0;
   };
 
   [[nodiscard]] bool inMargin(const Cell& cell) const {
@@ -62,10 +79,10 @@ class BlockedCells {
   }
   [[nodiscard]] bool lookUp(const Cell& cell);
   [[nodiscard]] bool query(const Cell& cell) const;
-  [[nodiscard]] CellRange cellsNear(const Grid::CellSpan& span, const Box& mover) const;
-  void forgetIfTheWorldChanged();
-  void learnSpan(const Grid::CellSpan& span);
+  void learnSpan(const Grid::CellSpan& span, int column_pair, int row_pair);
+  [[nodiscard]] BoxRun boxesOf(const Cell& grid_cell);
   [[nodiscard]] Grid::CellSpan spanAt(int x, int y) const;
+  static std::vector<HardBox>& spareBoxes();
   [[nodiscard]] std::int8_t& known(int x, int y) {
     return m_known[static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(m_columns + 2) +
                    static_cast<std::size_t>(x + 1)];
@@ -79,10 +96,18 @@ class BlockedCells {
   std::vector<std::int8_t> m_known;
   std::vector<Cover> m_column_cover;
   std::vector<Cover> m_row_cover;
+  // Where each pair's run of columns (or rows) starts; one past the last
+  // run ends them.
+  std::vector<int> m_column_starts;
+  std::vector<int> m_row_starts;
   int m_row_pairs;
   const SceneGraph* m_p_scene_graph;
   // The spans whose grid cells' objects have been gone through.
   std::vector<char> m_learned;
+  // Each grid cell's HARD objects, read once however many spans hold the
+  // cell (the outside cell last); in the grid's order.
+  std::vector<BoxRun> m_runs;
+  std::vector<HardBox> m_boxes;
   std::uint64_t m_revision;
   Box m_mover_box;
 };

@@ -1,6 +1,7 @@
 #include "paths/PathFind.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/LogManager.h"
@@ -10,6 +11,9 @@
 namespace ob {
 
 namespace {
+
+// A diagonal step's cost, as the square root of two rounds to a float.
+const float DIAGONAL_STEP = static_cast<float>(std::sqrt(2.0));
 
 // As many cells as the collision grid allows a world.
 constexpr float MAX_SEARCH_CELLS = 1 << 26;
@@ -21,6 +25,34 @@ float straightLine(const Cell& a, const Cell& b) {
 }
 
 }  // namespace
+
+// The node table of the last search that ended, kept for the next: a table
+// freed and allocated again each search would have its pages given back to
+// the system and faulted in anew, which cost a search of a large world
+// about as much as the search itself.
+std::vector<PathFind::Tables>& PathFind::spareTables() {
+  static std::vector<Tables> spare;
+  return spare;
+}
+
+PathFind::Tables PathFind::tables(std::size_t cells) {
+  Tables tables;
+  if (!spareTables().empty()) {
+    tables = std::move(spareTables().back());
+    spareTables().pop_back();
+  }
+  tables.nodes.assign(cells, Node{});
+  tables.open.clear();
+  return tables;
+}
+
+PathFind::~PathFind() {
+  // One set is enough for searches one after the other; those that run
+  // side by side allocate their own.
+  if (spareTables().empty() && !m_tables.nodes.empty()) {
+    spareTables().push_back(std::move(m_tables));
+  }
+}
 
 // A world too large to search cell by cell gets no search at all.
 PathFind::Extent PathFind::searchable() {
@@ -43,7 +75,7 @@ PathFind::PathFind(Object* p_mover, const Cell& start, const Cell& target, Objec
       m_num_cols(searchable().columns),
       m_num_rows(searchable().rows),
       m_blocked(p_mover, target, m_num_cols, m_num_rows),
-      m_nodes(static_cast<std::size_t>(m_num_cols) * static_cast<std::size_t>(m_num_rows)),
+      m_tables(tables(static_cast<std::size_t>(m_num_cols) * static_cast<std::size_t>(m_num_rows))),
       m_open_count(0),
       m_opened(0),
       m_closed_count(0),
@@ -58,34 +90,31 @@ std::int32_t PathFind::indexOf(const Cell& cell) const { return cell.y * m_num_c
 Cell PathFind::cellAt(std::int32_t index) const { return Cell{index % m_num_cols, index / m_num_cols}; }
 
 PathFind::Node& PathFind::node(const Cell& cell) {
-  return m_nodes[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(m_num_cols) +
+  return m_tables.nodes[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(m_num_cols) +
                  static_cast<std::size_t>(cell.x)];
 }
 
 const PathFind::Node& PathFind::node(const Cell& cell) const {
-  return m_nodes[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(m_num_cols) +
+  return m_tables.nodes[static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(m_num_cols) +
                  static_cast<std::size_t>(cell.x)];
 }
 
-// Heap order: the entry to take next is the greatest.
-bool PathFind::takenLater(const Open& a, const Open& b) {
-  return a.f > b.f || (a.f == b.f && a.order < b.order);
-}
-
 void PathFind::open(const Cell& cell, Node& entry) {
-  m_open.push_back(Open{entry.f, entry.order, indexOf(cell)});
-  std::push_heap(m_open.begin(), m_open.end(), takenLater);
+  const std::uint32_t later_first = ~static_cast<std::uint32_t>(entry.order);
+  m_tables.open.push_back(Open{(std::uint64_t{std::bit_cast<std::uint32_t>(entry.f)} << 32) | later_first, entry.f,
+                        indexOf(cell)});
+  std::push_heap(m_tables.open.begin(), m_tables.open.end(), TakenLater());
 }
 
 // The open cell of lowest f; of equal f, the one that joined the list last.
 Cell PathFind::takeBest() {
   for (;;) {
-    std::pop_heap(m_open.begin(), m_open.end(), takenLater);
-    const Open best = m_open.back();
-    m_open.pop_back();
-    Node& entry = m_nodes[static_cast<std::size_t>(best.cell)];
-    if (entry.open && entry.f == best.f) {
-      entry.open = false;
+    std::pop_heap(m_tables.open.begin(), m_tables.open.end(), TakenLater());
+    const Open best = m_tables.open.back();
+    m_tables.open.pop_back();
+    Node& entry = m_tables.nodes[static_cast<std::size_t>(best.cell)];
+    if (entry.open != 0 && entry.f == best.f) {
+      entry.open = 0;
       m_open_count--;
       return cellAt(best.cell);
     }
@@ -93,14 +122,14 @@ Cell PathFind::takeBest() {
 }
 
 int PathFind::cycleOnce() {
-  if (m_nodes.empty() || !inWorld(m_start) || !inWorld(m_target)) {
+  if (m_tables.nodes.empty() || !inWorld(m_start) || !inWorld(m_target)) {
     LogManager::getInstance().writeLog(
         "PathFind::cycleOnce(): node graph not allocated.  Cannot find path.");
     return FAILED;
   }
 
   const Cell current = m_open_count > 0 ? takeBest() : m_start;
-  node(current).closed = true;
+  node(current).closed = 1;
   m_closed_count++;
 
   if (current == m_target) {
@@ -116,6 +145,7 @@ int PathFind::cycleOnce() {
     return ARRIVED;
   }
 
+  m_blocked.refresh();
   const float current_g = node(current).g;
   for (int dy = -1; dy <= 1; dy++) {
     for (int dx = -1; dx <= 1; dx++) {
@@ -123,7 +153,7 @@ int PathFind::cycleOnce() {
         continue;
       }
       const Cell next{current.x + dx, current.y + dy};
-      if (!inWorld(next) || node(next).closed || m_blocked.blocked(next)) {
+      if (!inWorld(next) || node(next).closed != 0 || m_blocked.blocked(next)) {
         continue;
       }
       // One free side is enough to pass a corner.
@@ -131,15 +161,15 @@ int PathFind::cycleOnce() {
           m_blocked.blocked(Cell{current.x, current.y + dy})) {
         continue;
       }
-      const float step = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+      const float step = dx != 0 && dy != 0 ? DIAGONAL_STEP : 1.0f;
       const float g = step + current_g;
       Node& neighbour = node(next);
-      if (neighbour.open && g > neighbour.g) {
+      if (neighbour.open != 0 && g > neighbour.g) {
         continue;
       }
-      const bool joins = !neighbour.open;
+      const bool joins = neighbour.open == 0;
       if (joins) {
-        neighbour.open = true;
+        neighbour.open = 1;
         neighbour.order = ++m_opened;
         m_open_count++;
       }
@@ -162,7 +192,7 @@ Path PathFind::getPath() const {
   }
   std::vector<Cell> cells;
   // Parents always lead back to the start; the bound only guards the walk.
-  for (Cell cell = m_target; !(cell == m_start) && inWorld(cell) && cells.size() < m_nodes.size();
+  for (Cell cell = m_target; !(cell == m_start) && inWorld(cell) && cells.size() < m_tables.nodes.size();
        cell = node(cell).parent >= 0 ? cellAt(node(cell).parent) : Cell{-1, -1}) {
     cells.push_back(cell);
   }

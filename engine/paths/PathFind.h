@@ -26,6 +26,8 @@ class PathFind {
 
   /// Both cells must lie inside the world; the path manager checks.
   PathFind(Object* p_mover, const Cell& start, const Cell& target, Object* p_target_object = nullptr);
+  /// Its tables go back to be reused by the next search.
+  ~PathFind();
   PathFind(const PathFind&) = delete;
   PathFind& operator=(const PathFind&) = delete;
 
@@ -46,22 +48,26 @@ class PathFind {
   int getExpansions() const;
 
  private:
-  // Small, so a search of a large world touches little memory: the parent
-  // as the cell's index in the world, the order as a count (a cell joins the
-  // open list once at most, and a world has fewer than 2^26 cells).
+  // Sixteen bytes, so a search of a large world touches little memory: the
+  // parent as the cell's index in the world, the order as a count (a cell
+  // joins the open list once at most, and a world has fewer than 2^26
+  // cells) sharing its word with the two flags.
   struct Node {
     float g = 0;
     float f = 0;
     std::int32_t parent = -1;
     // When the cell first joined the open list: of equal f, the latest wins.
-    std::uint32_t order = 0;
-    bool open = false;
-    bool closed = false;
+    std::uint32_t order : 30 = 0;
+    std::uint32_t open : 1 = 0;
+    std::uint32_t closed : 1 = 0;
   };
+  static_assert(sizeof(Node) == 16);
   // One open-list entry; entries left behind by a better f are skipped.
   struct Open {
+    // f's bits, which order as f does (f is never negative), then the
+    // order reversed: the smallest rank is taken first.
+    std::uint64_t rank;
     float f;
-    std::uint32_t order;
     std::int32_t cell;
   };
 
@@ -71,7 +77,19 @@ class PathFind {
     int rows;
   };
   static Extent searchable();
-  static bool takenLater(const Open& a, const Open& b);
+  // The tables of the last search that ended, for the next to reuse.
+  struct Tables {
+    std::vector<Node> nodes;
+    std::vector<Open> open;
+  };
+  static std::vector<Tables>& spareTables();
+  static Tables tables(std::size_t cells);
+  // Heap order: the entry to take next is the greatest. A type, not a
+  // function, so the heap's every comparison is inlined, and one integer
+  // comparison.
+  struct TakenLater {
+    bool operator()(const Open& a, const Open& b) const { return a.rank > b.rank; }
+  };
   bool inWorld(const Cell& cell) const;
   Node& node(const Cell& cell);
   const Node& node(const Cell& cell) const;
@@ -87,9 +105,9 @@ class PathFind {
   int m_num_cols;
   int m_num_rows;
   BlockedCells m_blocked;
-  std::vector<Node> m_nodes;
-  // A binary heap: lowest f first, of equal f the cell opened last.
-  std::vector<Open> m_open;
+  // The open list is a binary heap: lowest f first, of equal f the cell
+  // opened last.
+  Tables m_tables;
   int m_open_count;
   std::uint32_t m_opened;
   int m_closed_count;

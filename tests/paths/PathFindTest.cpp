@@ -102,6 +102,42 @@ TEST_F(PathFindTest, WalledInSearch_ExpandsEveryReachableCell) {
   EXPECT_EQ(search.getExpansions(), 200 - 9);
 }
 
+// A search's tables are handed on to the next one: searches one after the
+// other, and two side by side, each answer as the first search on its own.
+TEST_F(PathFindTest, TablesHandedOn_EachSearchAnswersAsIfFirst) {
+  wall({Vector(5, 0), Vector(5, 1), Vector(5, 2), Vector(5, 3), Vector(5, 4), Vector(12, 9), Vector(12, 8),
+        Vector(12, 7), Vector(12, 6), Vector(12, 5)});
+  Probe mover;
+  mover.setSolidness(ob::SPECTRAL);
+  mover.setPosition(Vector(1, 1));
+  struct Answer {
+    int expansions;
+    std::string path;
+    bool operator==(const Answer&) const = default;
+  };
+  const auto finish = [](ob::PathFind& search) {
+    while (search.cycleOnce() == ob::PathFind::SEARCHING) {
+    }
+    return Answer{search.getExpansions(), search.getPath().toString()};
+  };
+  const auto alone = [&](ob::Cell start, ob::Cell target) {
+    ob::PathFind search(&mover, start, target);
+    return finish(search);
+  };
+  const Answer first = alone(ob::Cell{1, 1}, ob::Cell{18, 8});
+  const Answer other = alone(ob::Cell{18, 1}, ob::Cell{2, 9});  // the first's tables, dirty
+  EXPECT_EQ(alone(ob::Cell{1, 1}, ob::Cell{18, 8}), first);
+  EXPECT_NE(first.path, other.path);
+
+  ob::PathFind one(&mover, ob::Cell{1, 1}, ob::Cell{18, 8});
+  ob::PathFind two(&mover, ob::Cell{18, 1}, ob::Cell{2, 9});
+  EXPECT_EQ(finish(two), other);
+  EXPECT_EQ(finish(one), first);
+  for (const char* wall_cell : {"(5,0)", "(5,1)", "(5,2)", "(5,3)", "(5,4)"}) {
+    EXPECT_EQ(first.path.find(wall_cell), std::string::npos) << first.path;
+  }
+}
+
 struct CornerCase {
   const char* name;
   std::vector<Vector> walls;
