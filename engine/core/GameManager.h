@@ -17,7 +17,6 @@ class StatsOverlay;
 enum Key : std::int32_t;
 enum ViewObjectLocation : std::int32_t;
 
-
 /// The manager that delivers events of this type: the input manager
 /// keyboard and mouse events, the game manager steps, the network manager
 /// its own, the world manager every other type.
