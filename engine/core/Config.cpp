@@ -1,6 +1,7 @@
 #include "core/Config.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -237,15 +238,22 @@ std::string showString(const Config& config) {
   return config.*Member;
 }
 
-// A setting that is one of two words; any other is refused with both named.
-void takeOneOf(std::string& setting, const std::string& value, const char* name, const char* first,
-               const char* second) {
-  if (value == first || value == second) {
+// A setting that is one of a few words; any other is refused with them all
+// named ("a, b or c").
+void takeOneOf(std::string& setting, const std::string& value, const char* name,
+               std::initializer_list<const char*> words) {
+  if (std::find(words.begin(), words.end(), value) != words.end()) {
     setting = value;
-  } else {
-    LogManager::getInstance().writeLog("loadConfig(): Unsupported %s '%s': %s or %s.", name, value.c_str(), first,
-                                       second);
+    return;
   }
+  std::string named;
+  std::size_t left = words.size();
+  for (const char* word : words) {
+    named += word;
+    left--;
+    named += left > 1 ? ", " : left == 1 ? " or " : "";
+  }
+  LogManager::getInstance().writeLog("loadConfig(): Unsupported %s '%s': %s.", name, value.c_str(), named.c_str());
 }
 
 }  // namespace
@@ -336,27 +344,21 @@ std::span<const Config::Setting> Config::table() {
       {"stats", takeBool<&C::m_stats>, showBool<&C::m_stats>, nullptr},
       {"stats_corner",
        [](Config& config, const std::string& value) {
-         if (value == STATS_TOP_LEFT || value == STATS_TOP_RIGHT || value == STATS_BOTTOM_LEFT ||
-             value == STATS_BOTTOM_RIGHT) {
-           config.m_stats_corner = value;
-         } else {
-           LogManager::getInstance().writeLog(
-               "loadConfig(): Unsupported stats_corner '%s': top-left, top-right, bottom-left or bottom-right.",
-               value.c_str());
-         }
+         takeOneOf(config.m_stats_corner, value, "stats_corner",
+                   {STATS_TOP_LEFT, STATS_TOP_RIGHT, STATS_BOTTOM_LEFT, STATS_BOTTOM_RIGHT});
        },
-       [](const Config& config) { return config.m_stats_corner; }, nullptr},
+       showString<&C::m_stats_corner>, nullptr},
       // Where the game is shown is no setting of the run: not shown, and a
       // replay runs the same in either.
       {"display",
        [](Config& config, const std::string& value) {
-         takeOneOf(config.m_display, value, "display", DISPLAY_WINDOW, DISPLAY_TERMINAL);
+         takeOneOf(config.m_display, value, "display", {DISPLAY_WINDOW, DISPLAY_TERMINAL});
        },
        nullptr, "ORBANE_DISPLAY"},
       // Nor is how the grid fills the window.
       {"scaling",
        [](Config& config, const std::string& value) {
-         takeOneOf(config.m_scaling, value, "scaling", SCALING_FIT, SCALING_INTEGER);
+         takeOneOf(config.m_scaling, value, "scaling", {SCALING_FIT, SCALING_INTEGER});
        },
        nullptr, nullptr},
   };

@@ -110,19 +110,6 @@ bool BlockedCells::lookUp(const Cell& cell) {
   if (learned == 0) {
     learned = 1;
     learnSpan(spanAt(cell.x, cell.y), column_pair, row_pair);
-    // Every cell of the pair that no HARD object reached is free: later
-    // questions about them are answered without a call.
-    for (int y = m_row_starts[static_cast<std::size_t>(row_pair)];
-         y < m_row_starts[static_cast<std::size_t>(row_pair) + 1]; y++) {
-      for (int x = m_column_starts[static_cast<std::size_t>(column_pair)];
-           x < m_column_starts[static_cast<std::size_t>(column_pair) + 1]; x++) {
-        std::int8_t& other = known(x, y);
-        other = other < 0 ? 0 : other;
-      }
-    }
-  }
-  if (state < 0) {
-    state = 0;
   }
   return state == 1;
 }
@@ -221,6 +208,14 @@ void BlockedCells::learnSpan(const Grid::CellSpan& span, int column_pair, int ro
   for (int y = span.row0; y <= span.row1; y++) {
     for (int x = span.col0; x <= span.col1; x++) {
       learnFrom(Cell{x, y});
+    }
+  }
+  // Every cell of the pair that no HARD object reached is free: later
+  // questions about them are answered without a call.
+  for (int y = first_y; y <= last_y; y++) {
+    for (int x = first_x; x <= last_x; x++) {
+      std::int8_t& state = known(x, y);
+      state = state < 0 ? 0 : state;
     }
   }
 }

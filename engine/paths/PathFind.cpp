@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 #include <cmath>
 
 #include "core/LogManager.h"
@@ -30,17 +31,14 @@ float straightLine(const Cell& a, const Cell& b) {
 // freed and allocated again each search would have its pages given back to
 // the system and faulted in anew, which cost a search of a large world
 // about as much as the search itself.
-std::vector<PathFind::Tables>& PathFind::spareTables() {
-  static std::vector<Tables> spare;
+PathFind::Tables& PathFind::spareTables() {
+  static Tables spare;
   return spare;
 }
 
 PathFind::Tables PathFind::tables(std::size_t cells) {
   Tables tables;
-  if (!spareTables().empty()) {
-    tables = std::move(spareTables().back());
-    spareTables().pop_back();
-  }
+  std::swap(tables, spareTables());
   tables.nodes.assign(cells, Node{});
   tables.open.clear();
   return tables;
@@ -48,9 +46,9 @@ PathFind::Tables PathFind::tables(std::size_t cells) {
 
 PathFind::~PathFind() {
   // One set is enough for searches one after the other; those that run
-  // side by side allocate their own.
-  if (spareTables().empty() && !m_tables.nodes.empty()) {
-    spareTables().push_back(std::move(m_tables));
+  // side by side allocate their own, and the larger set is kept.
+  if (spareTables().nodes.capacity() < m_tables.nodes.capacity()) {
+    std::swap(spareTables(), m_tables);
   }
 }
 

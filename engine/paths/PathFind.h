@@ -82,7 +82,7 @@ class PathFind {
     std::vector<Node> nodes;
     std::vector<Open> open;
   };
-  static std::vector<Tables>& spareTables();
+  static Tables& spareTables();
   static Tables tables(std::size_t cells);
   // Heap order: the entry to take next is the greatest. A type, not a
   // function, so the heap's every comparison is inlined, and one integer
