@@ -91,6 +91,6 @@ int main() {
   std::printf("Start-up to the first frame shown (1024 x 768 window, median of 7, each in a fresh process)\n");
   std::printf("  engine: %.1f ms\n", median(engine) * 1e3);
   std::printf("  bare SFML program, same window, font and frame: %.1f ms\n", median(bare) * 1e3);
-  std::printf("  engine / bare: %.2fx (goal: 1.15x at most)\n", median(engine) / median(bare));
+  std::printf("  engine / bare: %.2fx (goal: 1.05x at most)\n", median(engine) / median(bare));
   return 0;
 }

@@ -468,7 +468,7 @@ int main(int argc, char** argv) {
                 side.engine_us / side.reference_us, side.engine_bytes, side.reference_bytes,
                 identical != 0 ? "yes" : "NO");
   }
-  std::printf("(goals: 1.5x at most at every size; 320 bytes per object at most)\n\n");
+  std::printf("(goals: 1.25x at most at every size; 200 bytes per object at most)\n\n");
 
   std::printf("World update per step, SOFT objects moving at one per %.0f cells\n",
               static_cast<double>(CELLS_PER_OBJECT));

@@ -43,7 +43,21 @@ Vector normalized(Vector v) {
 
 const LogManager& logManager() { return LogManager::getInstance(); }
 
+Shape undefinedShape() {
+  Shape shape;
+  shape.setType(UNDEFINED_SHAPE);
+  return shape;
+}
+
 }  // namespace
+
+struct Object::Extras {
+  std::vector<std::string> event_names;  ///< At most MAX_OBJ_EVENTS.
+  Shape shape = undefinedShape();
+  Vector acceleration;
+  PathFind* p_path_find = nullptr;
+  std::unique_ptr<Path> p_path;  ///< Only while one is set.
+};
 
 std::string solidnessToString(Solidness solidness) {
   switch (solidness) {
@@ -75,10 +89,7 @@ Object::Object()
       m_grid_generation(0),
       m_set_places{},
       m_altitude(2),
-      m_event_count(0),
-      m_p_type(internName("(Undefined)")),
-      m_p_path_find(nullptr) {
-  m_shape.setType(UNDEFINED_SHAPE);
+      m_p_type(internName("(Undefined)")) {
   if (WorldManager::getInstance().insertObject(this) == -1) {
     LogManager::getInstance().writeLog("Object::Object(): Error! Unable to add %p to game world.",
                                        static_cast<void*>(this));
@@ -86,10 +97,7 @@ Object::Object()
 }
 
 Object::~Object() {
-  for (int i = m_event_count - 1; i >= 0; i--) {
-    const std::string event_type = m_event_name[static_cast<std::size_t>(i)];
-    unregisterInterest(event_type);
-  }
+  unregisterAll();
   dropPathFind();
   if (m_in_world && WorldManager::getInstance().removeObject(this) == -1) {
     LogManager::getInstance().writeLog("Object::~Object(): Error! Unable to remove %p from game world.",
@@ -170,7 +178,10 @@ void Object::setVelocity(const Vector& velocity) {
 }
 
 void Object::setAcceleration(const Vector& acceleration) {
-  m_acceleration = acceleration;
+  // Most objects never accelerate: a zero needs no room.
+  if (m_p_extras != nullptr || acceleration != Vector()) {
+    extras().acceleration = acceleration;
+  }
   markModified(ACCELERATION);
 }
 
@@ -227,14 +238,14 @@ void Object::setAnimation(const Animation& animation, bool update_box) {
 
 int Object::draw() {
   const int result = m_animation.draw(m_position);
-  if (m_shape.getType() != UNDEFINED_SHAPE) {
-    m_shape.draw(m_position);
+  if (m_p_extras != nullptr && m_p_extras->shape.getType() != UNDEFINED_SHAPE) {
+    m_p_extras->shape.draw(m_position);
   }
   return result;
 }
 
 void Object::setShape(const Shape& shape) {
-  m_shape = shape;
+  extras().shape = shape;
   markModified(SHAPE);
 }
 
@@ -242,9 +253,30 @@ void Object::setModified(std::uint32_t modified) { m_modified = modified; }
 
 std::uint32_t Object::getModified() const { return m_modified; }
 
+Object::Extras& Object::extras() {
+  if (m_p_extras == nullptr) {
+    m_p_extras = std::make_unique<Extras>();
+  }
+  return *m_p_extras;
+}
+
 const Path& Object::path() const {
   static const Path none;
-  return m_p_path != nullptr ? *m_p_path : none;
+  return m_p_extras != nullptr && m_p_extras->p_path != nullptr ? *m_p_extras->p_path : none;
+}
+
+void Object::unregisterAll() {
+  for (int i = getEventCount() - 1; i >= 0; i--) {
+    const std::string event_type = eventNames()[static_cast<std::size_t>(i)];
+    unregisterInterest(event_type);
+  }
+}
+
+std::span<const std::string> Object::eventNames() const {
+  if (m_p_extras == nullptr) {
+    return {};
+  }
+  return m_p_extras->event_names;
 }
 
 void Object::setFollowPath(bool follow_path) {
@@ -273,10 +305,10 @@ int Object::eventHandler(const Event* p_event) {
 }
 
 void Object::dropPathFind() {
-  if (m_p_path_find != nullptr) {
-    PathManager::getInstance().removeSearch(m_p_path_find);
-    delete m_p_path_find;
-    m_p_path_find = nullptr;
+  if (m_p_extras != nullptr && m_p_extras->p_path_find != nullptr) {
+    PathManager::getInstance().removeSearch(m_p_extras->p_path_find);
+    delete m_p_extras->p_path_find;
+    m_p_extras->p_path_find = nullptr;
   }
 }
 
@@ -284,23 +316,26 @@ int Object::getId() const { return m_id; }
 std::string Object::getType() const { return *m_p_type; }
 Vector Object::getDirection() const { return m_direction; }
 float Object::getSpeed() const { return m_speed; }
-Vector Object::getAcceleration() const { return m_acceleration; }
+Vector Object::getAcceleration() const { return m_p_extras != nullptr ? m_p_extras->acceleration : Vector(); }
 int Object::getAltitude() const { return m_altitude; }
 bool Object::getNoSoft() const { return m_no_soft; }
 bool Object::getAvoidCollisions() const { return m_avoid_collisions; }
 Animation Object::getAnimation() const { return m_animation; }
-Shape Object::getShape() const { return m_shape; }
-PathFind* Object::getPathFind() const { return m_p_path_find; }
+Shape Object::getShape() const { return m_p_extras != nullptr ? m_p_extras->shape : undefinedShape(); }
+PathFind* Object::getPathFind() const { return m_p_extras != nullptr ? m_p_extras->p_path_find : nullptr; }
 
-void Object::setPathFind(PathFind* p_path_find) { m_p_path_find = p_path_find; }
+void Object::setPathFind(PathFind* p_path_find) {
+  if (m_p_extras != nullptr || p_path_find != nullptr) {
+    extras().p_path_find = p_path_find;
+  }
+}
 bool Object::getFollowPath() const { return m_follow_path; }
 Path Object::getPath() const { return path(); }
-int Object::getEventCount() const { return m_event_count; }
+int Object::getEventCount() const { return static_cast<int>(eventNames().size()); }
 bool Object::isInWorld() const { return m_in_world; }
 
 std::string Object::getEventName(int index) const {
-  return index >= 0 && index < m_event_count ? m_event_name[static_cast<std::size_t>(index)]
-                                             : std::string();
+  return index >= 0 && index < getEventCount() ? eventNames()[static_cast<std::size_t>(index)] : std::string();
 }
 
 
@@ -315,12 +350,12 @@ Vector Object::predictPosition() const { return m_position + getVelocity(); }
 bool Object::isModified() const { return m_modified != 0; }
 
 void Object::setPath(const Path& new_path) {
-  m_p_path = std::make_unique<Path>(new_path);
+  extras().p_path = std::make_unique<Path>(new_path);
   markModified(PATH);
 }
 
 int Object::registerInterest(const std::string& event_type) {
-  if (m_event_count == MAX_OBJ_EVENTS) {
+  if (getEventCount() == MAX_OBJ_EVENTS) {
     LogManager::getInstance().writeLog(
         "Object::registerInterest(): maximum (%d) reached, cannot register for event '%s'",
         MAX_OBJ_EVENTS, event_type.c_str());
@@ -329,16 +364,15 @@ int Object::registerInterest(const std::string& event_type) {
   if (managerFor(event_type).registerInterest(this, event_type) == -1) {
     return -1;
   }
-  m_event_name.push_back(event_type);
-  m_event_count++;
+  extras().event_names.push_back(event_type);
   markModified(EVENTS);
   return 0;
 }
 
 int Object::unregisterInterest(const std::string& event_type) {
   int index = -1;
-  for (int i = 0; i < m_event_count; i++) {
-    if (m_event_name[static_cast<std::size_t>(i)] == event_type) {
+  for (int i = 0; i < getEventCount(); i++) {
+    if (eventNames()[static_cast<std::size_t>(i)] == event_type) {
       index = i;
       break;
     }
@@ -351,8 +385,7 @@ int Object::unregisterInterest(const std::string& event_type) {
   if (managerFor(event_type).unregisterInterest(this, event_type) == -1) {
     return -1;
   }
-  m_event_name.erase(m_event_name.begin() + index);
-  m_event_count--;
+  m_p_extras->event_names.erase(m_p_extras->event_names.begin() + index);
   markModified(EVENTS);
   return 0;
 }
@@ -368,7 +401,7 @@ void Object::followPath() {
       return;
     }
     setPosition(waypoint);
-    m_p_path->next();
+    m_p_extras->p_path->next();
     markModified(PATH);
   }
   setDirection(Vector());
@@ -376,8 +409,8 @@ void Object::followPath() {
 }
 
 void Object::applyAcceleration() {
-  if (m_acceleration != Vector()) {
-    setVelocity(getVelocity() + m_acceleration);
+  if (m_p_extras != nullptr && m_p_extras->acceleration != Vector()) {
+    setVelocity(getVelocity() + m_p_extras->acceleration);
   }
 }
 
@@ -425,9 +458,9 @@ struct Object::Records {
 
   // The event types, registered again one by one.
   static void writeEvents(Object& o, std::iostream& stream, const char* name) {
-    writeInt(stream, o.m_event_count);
-    traceRecordField(name, std::to_string(o.m_event_count));
-    for (const std::string& event_name : o.m_event_name) {
+    writeInt(stream, o.getEventCount());
+    traceRecordField(name, std::to_string(o.getEventCount()));
+    for (const std::string& event_name : o.eventNames()) {
       writeString(stream, event_name);
       logManager().writeLog(LOG_TRACE, "\t\t%s (size %d)", event_name.c_str(), static_cast<int>(event_name.size()));
     }
@@ -472,8 +505,9 @@ struct Object::Records {
   // Read into a fresh shape, not the object's: a type the shape refuses
   // leaves the default one.
   static void writeShape(Object& o, std::iostream& stream, const char* name) {
-    o.m_shape.serialize(stream);
-    traceRecordField(name, o.m_shape.toString());
+    Shape shape = o.getShape();
+    shape.serialize(stream);
+    traceRecordField(name, shape.toString());
   }
   static int readShape(Object& o, std::iostream& stream, const char* name) {
     Shape shape;
@@ -519,7 +553,7 @@ std::span<const Object::Field> Object::recordFields() {
       recordField<O, &O::m_no_soft, R::applyNoSoft>(attributeBit(NO_SOFT), "NO_SOFT"),
       recordField<O, &O::m_direction, &O::setDirection>(attributeBit(DIRECTION), "DIRECTION"),
       recordField<O, &O::m_speed, R::applySpeed>(attributeBit(SPEED), "SPEED"),
-      recordField<O, &O::m_acceleration, &O::setAcceleration>(attributeBit(ACCELERATION), "ACCELERATION"),
+      recordField<O, &O::getAcceleration, &O::setAcceleration>(attributeBit(ACCELERATION), "ACCELERATION"),
       {attributeBit(SHAPE), "SHAPE", R::writeShape, R::readShape},
       recordField<O, &O::m_follow_path, &O::setFollowPath>(attributeBit(FOLLOW_PATH), "FOLLOW_PATH"),
       {attributeBit(PATH), "PATH", R::writePath, R::readPath},
@@ -544,10 +578,7 @@ std::span<const Object::Field> Object::recordFields() {
 
 void Object::readEvents(std::iostream& stream) {
   const LogManager& log = LogManager::getInstance();
-  for (int i = m_event_count - 1; i >= 0; i--) {
-    const std::string event_type = m_event_name[static_cast<std::size_t>(i)];
-    unregisterInterest(event_type);
-  }
+  unregisterAll();
   std::int32_t count = 0;
   readInt(stream, count);
   logManager().writeLog(LOG_TRACE, "\tEVENTS: %d", count);

@@ -235,7 +235,6 @@ class Object {
   Vector m_position;
   Vector m_direction;
   float m_speed;
-  Vector m_acceleration;
   std::uint32_t m_modified;
   /// Where the grid filed it, in which of its generations (the grid's own).
   Grid::CellSpan m_grid_span;
@@ -243,18 +242,20 @@ class Object {
   /// Where it sits in the sets with a role (ObjectSet's own).
   std::uint32_t m_set_places[ObjectSet::PLACES];
   int m_altitude;
-  int m_event_count;
   // Interned: a world of many objects holds few type names.
   const std::string* m_p_type;
   Animation m_animation;
-  /// At most MAX_OBJ_EVENTS; grown on demand to keep objects small.
-  std::vector<std::string> m_event_name;
-  Shape m_shape;
-  PathFind* m_p_path_find;
-  // Few objects follow paths: those that do hold one here.
-  std::unique_ptr<Path> m_p_path;
+  // What many objects never use (interests, a shape, a path, acceleration),
+  // made on first use: a world of many plain objects stays small.
+  struct Extras;
+  std::unique_ptr<Extras> m_p_extras;
+  Extras& extras();
   // The path to follow, or an empty one.
   const Path& path() const;
+  // The event types it is interested in, in the order registered.
+  std::span<const std::string> eventNames() const;
+  // Every interest given up, the last registered first.
+  void unregisterAll();
 
   friend class WorldManager;
   friend class Grid;
