@@ -24,6 +24,13 @@ namespace ob {
 
 namespace {
 
+// Worlds of fewer active objects than this are not looked ahead in: they
+// stay in the cache from step to step (about a megabyte and a half of
+// objects), and looking ahead only costs them. Measured on the world
+// benchmark: at 1,000 and 5,000 objects a step takes a tenth less without
+// it, at 20,000 a tenth more.
+constexpr int LOOK_AHEAD_FROM = 10000;
+
 bool containsHard(const ObjectList& list) {
   for (ObjectListIterator it(&list); !it.isDone(); it.next()) {
     if (it.currentObject()->getSolidness() == HARD) {
@@ -150,20 +157,21 @@ int WorldManager::markAllForDelete() {
 void WorldManager::update() {
   const ObjectList active = m_scene_graph.activeObjects();
   const int count = active.getCount();
+  const bool look_ahead = count >= LOOK_AHEAD_FROM;
   for (int i = 0; i < count; i++) {
     Object* p_o = active[i];
     // What the next objects move with, and what they will meet, on its
     // way into the cache meanwhile: each stage uses what the one before
     // brought in.
     constexpr int AHEAD = 8;
-    if (i + AHEAD < count) {
+    if (look_ahead && i + AHEAD < count) {
       const char* p_ahead = reinterpret_cast<const char*>(active[i + AHEAD]);
       __builtin_prefetch(p_ahead);
       __builtin_prefetch(p_ahead + 64);
     }
     const Grid& grid = m_scene_graph.getGrid();
     for (const auto [ahead, stage] : {std::pair{6, 0}, std::pair{4, 1}, std::pair{2, 2}}) {
-      if (i + ahead < count) {
+      if (look_ahead && i + ahead < count) {
         grid.prefetchNear(active[i + ahead], stage);
       }
     }
