@@ -270,8 +270,11 @@ void Grid::prefetchNear(const Object* p_o, int stage) const {
   } else if (stage == 1) {
     __builtin_prefetch(list.m_items.data());
   } else {
+    // What a collision test reads of each: the box and the position, which
+    // may straddle two cache lines.
     for (const Object* p_other : list.m_items) {
-      __builtin_prefetch(p_other);
+      __builtin_prefetch(&p_other->m_box);
+      __builtin_prefetch(reinterpret_cast<const char*>(&p_other->m_position + 1) - 1);
     }
   }
 }
