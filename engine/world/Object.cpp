@@ -339,14 +339,6 @@ std::string Object::getEventName(int index) const {
 }
 
 
-Vector Object::getVelocity() const {
-  Vector velocity = m_direction;
-  velocity.scale(m_speed);
-  return velocity;
-}
-
-Vector Object::predictPosition() const { return m_position + getVelocity(); }
-
 bool Object::isModified() const { return m_modified != 0; }
 
 void Object::setPath(const Path& new_path) {

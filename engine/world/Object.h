@@ -182,9 +182,13 @@ class Object {
   /// HARD or SOFT.
   bool isSolid() const { return m_solidness == HARD || m_solidness == SOFT; }
   /// Direction times speed.
-  Vector getVelocity() const;
+  Vector getVelocity() const {
+    Vector velocity = m_direction;
+    velocity.scale(m_speed);
+    return velocity;
+  }
   /// Where the velocity takes it next step.
-  Vector predictPosition() const;
+  Vector predictPosition() const { return m_position + getVelocity(); }
   /// Whether any attribute changed since the last record.
   bool isModified() const;
 

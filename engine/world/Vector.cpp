@@ -17,11 +17,6 @@ void Vector::normalize() {
   }
 }
 
-void Vector::scale(float s) {
-  m_x *= s;
-  m_y *= s;
-}
-
 std::string Vector::toString() const {
   return "(" + ob::toString(m_x) + "," + ob::toString(m_y) + ")";
 }

@@ -33,7 +33,10 @@ class Vector {
   /// A zero (or NaN-length) vector stays as it is.
   void normalize();
   /// Multiplies both components.
-  void scale(float s);
+  void scale(float s) {
+    m_x *= s;
+    m_y *= s;
+  }
 
   /// Component by component.
   Vector operator+(const Vector& other) const { return {m_x + other.m_x, m_y + other.m_y}; }
