@@ -102,6 +102,19 @@ int Grid::startUp() {
 }
 
 void Grid::shutDown() {
+  // What the objects kept of their filing no longer says where they are.
+  const auto forget = [](const ObjectList& list) {
+    for (Object* p_o : list) {
+      p_o->m_grid_filed = false;
+    }
+  };
+  if (m_p_cells) {
+    const std::size_t cells = static_cast<std::size_t>(m_num_cols) * static_cast<std::size_t>(m_num_rows);
+    for (std::size_t i = 0; i < cells; i++) {
+      forget(m_p_cells[i]);
+    }
+  }
+  forget(m_outside);
   m_p_cells.reset();
   m_num_cols = 0;
   m_num_rows = 0;
@@ -129,12 +142,17 @@ Grid::CellSpan Grid::spanAt(const Object* p_o, const Vector& position) const {
 }
 
 Grid::CellSpan Grid::filedSpan(const Object* p_o) const {
-  return p_o->m_grid_generation == m_generation ? p_o->m_grid_span : spanOf(p_o, p_o->getPosition());
+  if (!p_o->m_grid_filed) {
+    return spanOf(p_o, p_o->getPosition());
+  }
+  const Object::GridCells& cells = p_o->m_grid_cells;
+  return CellSpan{p_o->m_grid_outside, cells.col0, cells.row0, cells.col1, cells.row1};
 }
 
 void Grid::file(Object* p_o, const CellSpan& span) const {
-  p_o->m_grid_span = span;
-  p_o->m_grid_generation = m_generation;
+  p_o->m_grid_cells = Object::GridCells{span.col0, span.row0, span.col1, span.row1};
+  p_o->m_grid_outside = span.outside;
+  p_o->m_grid_filed = true;
 }
 
 int Grid::columnOf(float x) const { return cellIndex(x, m_cell_width, m_num_cols); }
@@ -214,7 +232,7 @@ int Grid::removeObject(Object* p_o) {
     return 0;
   }
   forEachCell(filedSpan(p_o), [&](const Cell& cell) { list(cell)->remove(p_o); });
-  p_o->m_grid_generation = 0;
+  p_o->m_grid_filed = false;
   return 0;
 }
 
@@ -258,13 +276,12 @@ int Grid::updatePosition(Object* p_o, const Vector& position) {
 }
 
 void Grid::prefetchNear(const Object* p_o, int stage) const {
-  if (!m_p_cells || p_o->m_grid_generation != m_generation || p_o->m_grid_span.col0 > p_o->m_grid_span.col1 ||
-      p_o->m_grid_span.row0 > p_o->m_grid_span.row1) {
+  const Object::GridCells& cells = p_o->m_grid_cells;
+  if (!m_p_cells || !p_o->m_grid_filed || cells.col0 > cells.col1 || cells.row0 > cells.row1) {
     return;
   }
-  const ObjectList& list = m_p_cells[static_cast<std::size_t>(p_o->m_grid_span.row0) *
-                                         static_cast<std::size_t>(m_num_cols) +
-                                     static_cast<std::size_t>(p_o->m_grid_span.col0)];
+  const ObjectList& list = m_p_cells[static_cast<std::size_t>(cells.row0) * static_cast<std::size_t>(m_num_cols) +
+                                     static_cast<std::size_t>(cells.col0)];
   if (stage == 0) {
     __builtin_prefetch(&list);
   } else if (stage == 1) {

@@ -108,7 +108,8 @@ class Grid {
   void forEachCell(const CellSpan& span, Visit visit) const;
   ObjectList* list(const Cell& cell);
   // The cells the object is filed under now: kept by the object since it
-  // was filed in this grid, found anew for one filed in an earlier grid.
+  // was filed, found anew for one filed in an earlier grid (shutDown tells
+  // every object it held).
   CellSpan filedSpan(const Object* p_o) const;
   void file(Object* p_o, const CellSpan& span) const;
   // spanOf, remembering the last answer: a move asks for the span of its
@@ -121,8 +122,7 @@ class Grid {
   int m_num_rows;
   int m_cell_width;
   int m_cell_height;
-  // Counts the grids this one has been: a span an object keeps from an
-  // earlier one no longer says where it is filed.
+  // Counts the grids this one has been: the last span found is for one.
   std::uint32_t m_generation;
   // The span depends on the box alone.
   struct LastSpan {

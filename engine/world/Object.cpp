@@ -72,7 +72,7 @@ std::string solidnessToString(Solidness solidness) {
 }
 
 Object::Object()
-    : m_id(takeNextId()),
+    : m_modified(ALL_OBJECT_ATTRIBUTES),
       m_is_active(true),
       m_is_visible(true),
       m_no_soft(false),
@@ -80,16 +80,17 @@ Object::Object()
       m_avoid_collisions(false),
       m_drawn_when_headless(false),
       m_in_world(false),
+      m_grid_filed(false),
+      m_grid_outside(false),
       m_solidness(HARD),
+      m_altitude(2),
       m_box(Vector(-0.5f, -0.5f), 0.99f, 0.99f),
       m_position(1.0f, 1.0f),
       m_speed(0.0f),
-      m_modified(ALL_OBJECT_ATTRIBUTES),
-      m_grid_span{},
-      m_grid_generation(0),
+      m_grid_cells{},
       m_set_places{},
-      m_altitude(2),
-      m_p_type(internName("(Undefined)")) {
+      m_p_type(internName("(Undefined)")),
+      m_id(takeNextId()) {
   if (WorldManager::getInstance().insertObject(this) == -1) {
     LogManager::getInstance().writeLog("Object::Object(): Error! Unable to add %p to game world.",
                                        static_cast<void*>(this));
@@ -140,7 +141,7 @@ int Object::setSolidness(Solidness solidness) {
   if (WorldManager::getInstance().getSceneGraph().updateSolidness(this, solidness) == -1) {
     return -1;
   }
-  m_solidness = solidness;
+  m_solidness = static_cast<std::uint8_t>(solidness);
   markModified(SOLIDNESS);
   return 0;
 }
@@ -163,7 +164,7 @@ int Object::setAltitude(int altitude) {
   if (WorldManager::getInstance().getSceneGraph().updateAltitude(this, altitude) == -1) {
     return -1;
   }
-  m_altitude = altitude;
+  m_altitude = static_cast<std::int8_t>(altitude);
   markModified(ALTITUDE);
   return 0;
 }
@@ -533,23 +534,23 @@ std::span<const Object::Field> Object::recordFields() {
   using R = Records;
   static constexpr Field FIELDS[] = {
       {attributeBit(ID), "ID", R::writeId, R::readId},
-      recordField<O, &O::m_is_active, &O::setActive>(attributeBit(ACTIVE), "ACTIVE"),
-      recordField<O, &O::m_is_visible, R::applyVisible>(attributeBit(VISIBLE), "VISIBLE"),
+      recordField<O, &O::isActive, &O::setActive>(attributeBit(ACTIVE), "ACTIVE"),
+      recordField<O, &O::isVisible, R::applyVisible>(attributeBit(VISIBLE), "VISIBLE"),
       {attributeBit(EVENTS), "EVENTS", R::writeEvents, R::readEvents},
       recordField<O, &O::m_box, &O::setBox>(attributeBit(BOX), "BOX"),
       recordField<O, &O::m_position, &O::setPosition>(attributeBit(POSITION), "POSITION"),
       recordField<O, &O::getType, &O::setType>(attributeBit(TYPE), "TYPE"),
       {attributeBit(ANIMATION), "ANIMATION", R::writeAnimation, R::readAnimation},
-      recordField<O, &O::m_altitude, &O::setAltitude>(attributeBit(ALTITUDE), "ALTITUDE"),
-      recordField<O, &O::m_solidness, &O::setSolidness, solidnessToString>(attributeBit(SOLIDNESS), "SOLIDNESS"),
-      recordField<O, &O::m_no_soft, R::applyNoSoft>(attributeBit(NO_SOFT), "NO_SOFT"),
+      recordField<O, &O::getAltitude, &O::setAltitude>(attributeBit(ALTITUDE), "ALTITUDE"),
+      recordField<O, &O::getSolidness, &O::setSolidness, solidnessToString>(attributeBit(SOLIDNESS), "SOLIDNESS"),
+      recordField<O, &O::getNoSoft, R::applyNoSoft>(attributeBit(NO_SOFT), "NO_SOFT"),
       recordField<O, &O::m_direction, &O::setDirection>(attributeBit(DIRECTION), "DIRECTION"),
       recordField<O, &O::m_speed, R::applySpeed>(attributeBit(SPEED), "SPEED"),
       recordField<O, &O::getAcceleration, &O::setAcceleration>(attributeBit(ACCELERATION), "ACCELERATION"),
       {attributeBit(SHAPE), "SHAPE", R::writeShape, R::readShape},
-      recordField<O, &O::m_follow_path, &O::setFollowPath>(attributeBit(FOLLOW_PATH), "FOLLOW_PATH"),
+      recordField<O, &O::getFollowPath, &O::setFollowPath>(attributeBit(FOLLOW_PATH), "FOLLOW_PATH"),
       {attributeBit(PATH), "PATH", R::writePath, R::readPath},
-      recordField<O, &O::m_avoid_collisions, &O::setAvoidCollisions>(attributeBit(AVOID_COLLISIONS),
+      recordField<O, &O::getAvoidCollisions, &O::setAvoidCollisions>(attributeBit(AVOID_COLLISIONS),
                                                                      "AVOID_COLLISIONS"),
   };
   // Each attribute once: a new one in the enumeration needs its row here.

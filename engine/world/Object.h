@@ -155,7 +155,7 @@ class Object {
   /// 0 to MAX_ALTITUDE.
   int getAltitude() const;
   /// HARD, SOFT or SPECTRAL.
-  Solidness getSolidness() const { return m_solidness; }
+  Solidness getSolidness() const { return static_cast<Solidness>(m_solidness); }
   /// Whether SOFT objects block it.
   bool getNoSoft() const;
   /// See setAvoidCollisions.
@@ -223,32 +223,44 @@ class Object {
 
   // What every step reads or writes comes first, together: a world of many
   // objects moves them in two cache lines each, and a collision test reads
-  // its candidate's box and position from the first.
-  int m_id;
-  bool m_is_active;
-  bool m_is_visible;
-  bool m_no_soft;
-  bool m_follow_path;
-  bool m_avoid_collisions;
-  bool m_drawn_when_headless;
+  // its candidate's box and position from the first. Flags and small
+  // numbers are packed: a world of many objects is mostly objects.
+  std::uint32_t m_modified;
+  bool m_is_active : 1;
+  bool m_is_visible : 1;
+  bool m_no_soft : 1;
+  bool m_follow_path : 1;
+  bool m_avoid_collisions : 1;
+  bool m_drawn_when_headless : 1;
   /// Set while the world manager holds the object; an object taken out of the
   /// world (or never let in) has nothing to leave when it is destroyed.
-  bool m_in_world;
-  Solidness m_solidness;
+  bool m_in_world : 1;
+  /// Whether the grid holding it now filed it, and whether under the
+  /// outside cell too (the grid's own).
+  bool m_grid_filed : 1;
+  bool m_grid_outside : 1;
+  /// A Solidness, checked when set.
+  std::uint8_t m_solidness;
+  /// 0 to MAX_ALTITUDE, checked when set.
+  std::int8_t m_altitude;
   Box m_box;
   Vector m_position;
   Vector m_direction;
   float m_speed;
-  std::uint32_t m_modified;
-  /// Where the grid filed it, in which of its generations (the grid's own).
-  Grid::CellSpan m_grid_span;
-  std::uint32_t m_grid_generation;
+  /// The cells the grid filed it under (the grid's own).
+  struct GridCells {
+    int col0;
+    int row0;
+    int col1;
+    int row1;
+  } m_grid_cells;
   /// Where it sits in the sets with a role (ObjectSet's own).
   std::uint32_t m_set_places[ObjectSet::PLACES];
-  int m_altitude;
   // Interned: a world of many objects holds few type names.
   const std::string* m_p_type;
-  Animation m_animation;
+  // The id goes into the animation's tail padding.
+  [[no_unique_address]] Animation m_animation;
+  int m_id;
   // What many objects never use (interests, a shape, a path, acceleration),
   // made on first use: a world of many plain objects stays small.
   struct Extras;

@@ -4,6 +4,13 @@
 
 namespace ob {
 
+namespace {
+
+// Small sets grow by at least this many slots.
+constexpr std::size_t MIN_GROWTH = 8;
+
+}  // namespace
+
 ObjectSet::ObjectSet(Role role) : m_role(role), m_count(0) {}
 
 // With a role, the object says where it sits; the slot itself confirms it,
@@ -36,6 +43,11 @@ int ObjectSet::insert(Object* p_o) {
   } else {
     // Held already: the extra occurrence is counted aside.
     m_index.try_emplace(p_o, Entry{0, 0}).first->second.count++;
+  }
+  // Half again, not double: a world's sets hold every object several times
+  // over, and doubling would leave a third of that room unused on average.
+  if (m_slots.size() == m_slots.capacity()) {
+    m_slots.reserve(m_slots.size() + m_slots.size() / 2 + MIN_GROWTH);
   }
   m_slots.push_back(p_o);
   m_count++;

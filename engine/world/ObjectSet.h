@@ -20,10 +20,11 @@ class ObjectSet {
  public:
   /// Where a set keeps each object's place. A set with a role keeps it in
   /// the object itself, in the place of that role (an object is in one set
-  /// of a role at a time: the scene graph's and the world's sets), which
-  /// costs a world of many objects no memory per object beyond the place;
-  /// a set without one keeps a table of its own (an object may be in any
-  /// number of those: the interest lists).
+  /// of a role at a time: the scene graph's sets), which costs a world of
+  /// many objects no memory per object beyond the place; a set without one
+  /// keeps a table of its own (an object may be in any number of those: the
+  /// interest lists; and the deletions, which an object passes through once,
+  /// need no room in every object).
   enum Role : std::uint8_t {
     NO_ROLE,
     ALL_OBJECTS,  ///< Every active object.
@@ -31,7 +32,6 @@ class ObjectSet {
     VISIBLE,      ///< The visible ones of one altitude.
     INACTIVE,     ///< The inactive ones.
     TYPE,         ///< Those of one type.
-    DELETIONS,    ///< Those marked for deletion.
     ROLE_COUNT,
   };
   /// The number of places an object keeps.

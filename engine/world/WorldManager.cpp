@@ -43,7 +43,7 @@ bool containsHard(const ObjectList& list) {
 }  // namespace
 
 WorldManager::WorldManager()
-    : m_deletions(ObjectSet::DELETIONS), m_p_view_following(nullptr), m_moves_in_progress(0) {
+    : m_p_view_following(nullptr), m_moves_in_progress(0) {
   setType("WorldManager");
 }
 

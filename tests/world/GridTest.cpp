@@ -93,6 +93,19 @@ TEST_F(GridTest, MoveToAnotherCell_LeavesTheOldOne) {
   EXPECT_TRUE(grid().cellList(ob::OUTSIDE_CELL)->contains(&p));
 }
 
+// The new grid starts empty: what the object kept of its filing in the old
+// one (over the right edge, so outside too) must not be taken for where it is.
+TEST_F(GridTest, BoundaryChanged_ObjectFiledBeforeIsOutUntilItMovesToOtherCells) {
+  Probe p;
+  p.setPosition(Vector(79.6f, 3));
+  ASSERT_TRUE(grid().cellList(ob::OUTSIDE_CELL)->contains(&p));
+  ob::WorldManager::getInstance().setBoundary(ob::Box(Vector(0, 0), 200, 50));
+  p.setPosition(Vector(79.7f, 3));
+  EXPECT_FALSE(obtest::inGrid(grid(), &p));
+  p.setPosition(Vector(150, 30));
+  EXPECT_TRUE(grid().cellList(Cell{7, 3})->contains(&p));
+}
+
 TEST_F(GridTest, GetCollisions_ObjectOverManyCellsReportedOnce) {
   Probe big, small;
   big.setBox(ob::Box(Vector(-5, -5), 10, 10));
