@@ -10,6 +10,7 @@
 #include "core/Config.h"
 #include "core/DataFile.h"
 #include "core/LogManager.h"
+#include "core/RegularFile.h"
 #include "display/CellBatch.h"
 #include "display/GlyphFit.h"
 #include "display/DisplayManager.h"
@@ -26,6 +27,9 @@ namespace {
 // Unchanged frames in a row after which the window is drawn anyway: about a
 // second's worth at the usual frame time.
 constexpr int REDRAWN_AFTER_UNCHANGED = 30;
+
+// Larger than any font a game would ship, the largest families included.
+constexpr std::size_t MAX_FONT_FILE = std::size_t{256} << 20;
 
 }  // namespace
 
@@ -73,9 +77,17 @@ int WindowSurface::openGlyphs(const Config& config) {
     fit();
     return 0;
   }
-  if (!m_p_font->openFromFile(findDataFile(config.getFontFile()))) {
-    LogManager::getInstance().writeLog("DisplayManager::startUp(): Error! Unable to open font from file '%s'.",
-                                       config.getFontFile().c_str());
+  // Read whole, once: from a file the font library seeks and reads again for
+  // every glyph it loads, hundreds of system calls at start-up alone.
+  const std::string reason = readRegularFile(findDataFile(config.getFontFile()), MAX_FONT_FILE, m_font_data);
+  if (!reason.empty() || !m_p_font->openFromMemory(m_font_data.data(), m_font_data.size())) {
+    const LogManager& log = LogManager::getInstance();
+    log.writeLog("DisplayManager::startUp(): Error! Unable to open font from file '%s'.",
+                 config.getFontFile().c_str());
+    if (!reason.empty()) {
+      log.writeLog("DisplayManager::startUp(): The font file: %s.", reason.c_str());
+    }
+    m_font_data.clear();
     return -1;
   }
   // Cells of any configured size: the glyph size is kept to what fonts draw.
@@ -113,14 +125,18 @@ int WindowSurface::createWindow(GridSize& grid, const Config& config) {
     log.writeLog("DisplayManager::startUp(): To play in this terminal instead: ORBANE_DISPLAY=terminal.");
     return -1;
   }
-  const sf::Vector2u desktop = sf::VideoMode::getDesktopMode().size;
-  log.writeLog(LOG_MANAGERS, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
-               static_cast<int>(desktop.x), static_cast<int>(desktop.y));
-  if (grid.horizontal_pixels == 0) {
-    grid.horizontal_pixels = static_cast<int>(desktop.x);
-  }
-  if (grid.vertical_pixels == 0) {
-    grid.vertical_pixels = static_cast<int>(desktop.y);
+  // Asking for the desktop's size costs the start-up an X connection and
+  // its round trips: only when a size is missing, or the log wants it.
+  if (grid.horizontal_pixels == 0 || grid.vertical_pixels == 0 || log.getLogLevel() >= LOG_MANAGERS) {
+    const sf::Vector2u desktop = sf::VideoMode::getDesktopMode().size;
+    log.writeLog(LOG_MANAGERS, "DisplayManager::startUp(): window resolution (%d, %d) pixels.",
+                 static_cast<int>(desktop.x), static_cast<int>(desktop.y));
+    if (grid.horizontal_pixels == 0) {
+      grid.horizontal_pixels = static_cast<int>(desktop.x);
+    }
+    if (grid.vertical_pixels == 0) {
+      grid.vertical_pixels = static_cast<int>(desktop.y);
+    }
   }
   if (sizeRefused(1)) {
     return -1;

@@ -1,6 +1,8 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -249,6 +251,26 @@ TEST(DisplayLifecycleTest, MissingFont_FailsStartUp) {
   EXPECT_FALSE(display().isStarted());
   obtest::stopEngine();
   EXPECT_EQ(display().getRenderWindow(), nullptr);
+}
+
+// Read whole before the font library sees it: what is not a regular file
+// must not hold the start-up.
+TEST(DisplayLifecycleTest, FontNotARegularFile_FailsStartUpSayingWhatItIs) {
+  const std::string fifo = obtest::tempPath("font.ttf");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path, what;
+  };
+  for (const Case& c : {Case{fifo, "it is not a regular file: it is a FIFO"},
+                        Case{obtest::tempDir(), "it is not a regular file: it is a directory"}}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(obtest::startEngine(obtest::windowConfig("font_file:" + c.path)), -1);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(obtest::logHasLine("DisplayManager::startUp(): Error! Unable to open font from file '" + c.path +
+                                   "'."));
+    EXPECT_TRUE(obtest::logHasLine("DisplayManager::startUp(): The font file: " + c.what + "."));
+    obtest::stopEngine();
+  }
 }
 
 TEST(DisplayLifecycleTest, ShutDownWithoutStart_OnlyItsSuccessLine) {
