@@ -61,9 +61,9 @@ class WindowSurface : public Surface {
   void warnIfGlyphsOverflow() const;
   void saveRequestedScreenshot();
 
-  std::unique_ptr<sf::Font> m_p_font;
-  // What the font reads its glyphs from, as long as it lives.
+  // What the font reads its glyphs from: declared first, it outlives the font.
   std::string m_font_data;
+  std::unique_ptr<sf::Font> m_p_font;
   std::unique_ptr<sf::RenderWindow> m_p_window;
   std::unique_ptr<Tileset> m_p_tileset;
   std::unique_ptr<CellBatch> m_p_batch;

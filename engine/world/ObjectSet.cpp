@@ -45,7 +45,8 @@ int ObjectSet::insert(Object* p_o) {
     m_index.try_emplace(p_o, Entry{0, 0}).first->second.count++;
   }
   // Half again, not double: a world's sets hold every object several times
-  // over, and doubling would leave a third of that room unused on average.
+  // over, and doubling leaves over a quarter of that room unused on average
+  // (half again, under a fifth).
   if (m_slots.size() == m_slots.capacity()) {
     m_slots.reserve(m_slots.size() + m_slots.size() / 2 + MIN_GROWTH);
   }
