@@ -10,7 +10,6 @@
 #include "core/Config.h"
 #include "core/DataFile.h"
 #include "core/LogManager.h"
-#include "core/RegularFile.h"
 #include "display/CellBatch.h"
 #include "display/GlyphFit.h"
 #include "display/DisplayManager.h"
@@ -27,9 +26,6 @@ namespace {
 // Unchanged frames in a row after which the window is drawn anyway: about a
 // second's worth at the usual frame time.
 constexpr int REDRAWN_AFTER_UNCHANGED = 30;
-
-// Larger than any font a game would ship, the largest families included.
-constexpr std::size_t MAX_FONT_FILE = std::size_t{256} << 20;
 
 }  // namespace
 
@@ -77,17 +73,14 @@ int WindowSurface::openGlyphs(const Config& config) {
     fit();
     return 0;
   }
-  // Read whole, once: from a file the font library seeks and reads again for
-  // every glyph it loads, hundreds of system calls at start-up alone.
-  const std::string reason = readRegularFile(findDataFile(config.getFontFile()), MAX_FONT_FILE, m_font_data);
-  if (!reason.empty() || !m_p_font->openFromMemory(m_font_data.data(), m_font_data.size())) {
+  const std::string reason = m_font_file.open(findDataFile(config.getFontFile()));
+  if (!reason.empty() || !m_p_font->openFromStream(m_font_file.stream())) {
     const LogManager& log = LogManager::getInstance();
     log.writeLog("DisplayManager::startUp(): Error! Unable to open font from file '%s'.",
                  config.getFontFile().c_str());
     if (!reason.empty()) {
       log.writeLog("DisplayManager::startUp(): The font file: %s.", reason.c_str());
     }
-    m_font_data.clear();
     return -1;
   }
   // Cells of any configured size: the glyph size is kept to what fonts draw.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/Color.h"
+#include "display/FontFile.h"
 #include "display/Surface.h"
 
 namespace sf {
@@ -62,7 +63,7 @@ class WindowSurface : public Surface {
   void saveRequestedScreenshot();
 
   // What the font reads its glyphs from: declared first, it outlives the font.
-  std::string m_font_data;
+  FontFile m_font_file;
   std::unique_ptr<sf::Font> m_p_font;
   std::unique_ptr<sf::RenderWindow> m_p_window;
   std::unique_ptr<Tileset> m_p_tileset;
