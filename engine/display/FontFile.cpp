@@ -3,6 +3,8 @@
 #include <SFML/System/InputStream.hpp>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace ob {
 
