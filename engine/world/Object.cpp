@@ -1,5 +1,6 @@
 #include "world/Object.h"
 
+#include <algorithm>
 #include <climits>
 #include <span>
 
@@ -363,14 +364,10 @@ int Object::registerInterest(const std::string& event_type) {
 }
 
 int Object::unregisterInterest(const std::string& event_type) {
-  int index = -1;
-  for (int i = 0; i < getEventCount(); i++) {
-    if (eventNames()[static_cast<std::size_t>(i)] == event_type) {
-      index = i;
-      break;
-    }
-  }
-  if (index < 0) {
+  const std::span<const std::string> names = eventNames();
+  const auto found = std::find(names.begin(), names.end(), event_type);
+  const auto index = found - names.begin();
+  if (found == names.end()) {
     LogManager::getInstance().writeLog(
         "Object::unregisterInterest(): event '%s' not previously registered", event_type.c_str());
     return -1;

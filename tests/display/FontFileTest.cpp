@@ -26,18 +26,26 @@ std::string sample() {
   return bytes;
 }
 
+// The sample written to a file, and that file open.
+class FontFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    obtest::writeFile(path, bytes);
+    ASSERT_EQ(file.open(path), "");
+  }
+
+  const std::string bytes = sample();
+  const std::string path = obtest::tempPath("font.ttf");
+  ob::FontFile file;
+};
+
 std::string readAt(ob::FontFile& file, std::size_t offset, std::size_t size) {
   std::string got(size, '\0');
   got.resize(file.read(offset, got.data(), size));
   return got;
 }
 
-TEST(FontFileTest, Read_GivesTheFilesBytesAcrossBlocks) {
-  const std::string bytes = sample();
-  const std::string path = obtest::tempPath("font.ttf");
-  obtest::writeFile(path, bytes);
-  ob::FontFile file;
-  ASSERT_EQ(file.open(path), "");
+TEST_F(FontFileTest, Read_GivesTheFilesBytesAcrossBlocks) {
   EXPECT_EQ(file.size(), bytes.size());
   struct Case {
     const char* name;
@@ -53,12 +61,7 @@ TEST(FontFileTest, Read_GivesTheFilesBytesAcrossBlocks) {
   }
 }
 
-TEST(FontFileTest, Stream_SeeksWithinTheFileAndReadsOn) {
-  const std::string bytes = sample();
-  const std::string path = obtest::tempPath("font.ttf");
-  obtest::writeFile(path, bytes);
-  ob::FontFile file;
-  ASSERT_EQ(file.open(path), "");
+TEST_F(FontFileTest, Stream_SeeksWithinTheFileAndReadsOn) {
   sf::InputStream& stream = file.stream();
   EXPECT_EQ(stream.getSize(), bytes.size());
   EXPECT_EQ(stream.seek(BLOCK - 2), BLOCK - 2);
@@ -70,12 +73,7 @@ TEST(FontFileTest, Stream_SeeksWithinTheFileAndReadsOn) {
   EXPECT_EQ(stream.tell(), BLOCK + 2);
 }
 
-TEST(FontFileTest, CutShortWhileOpen_ReadsAsEndingEarly) {
-  const std::string bytes = sample();
-  const std::string path = obtest::tempPath("font.ttf");
-  obtest::writeFile(path, bytes);
-  ob::FontFile file;
-  ASSERT_EQ(file.open(path), "");
+TEST_F(FontFileTest, CutShortWhileOpen_ReadsAsEndingEarly) {
   EXPECT_EQ(readAt(file, 0, 10), bytes.substr(0, 10));
   ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(BLOCK + 100)), 0);
   // The first block was read before; the second cannot be read whole now,
@@ -85,11 +83,11 @@ TEST(FontFileTest, CutShortWhileOpen_ReadsAsEndingEarly) {
   EXPECT_EQ(readAt(file, 0, 10), bytes.substr(0, 10));
 }
 
-TEST(FontFileTest, Open_RefusesWhatIsNotARegularFile) {
-  ob::FontFile file;
-  EXPECT_EQ(file.open(obtest::tempDir()), "it is not a regular file: it is a directory");
-  EXPECT_EQ(file.open("/no/such/font.ttf"), "cannot open it: No such file or directory");
-  EXPECT_EQ(file.size(), 0u);
+TEST_F(FontFileTest, Open_RefusesWhatIsNotARegularFile) {
+  ob::FontFile refused;
+  EXPECT_EQ(refused.open(obtest::tempDir()), "it is not a regular file: it is a directory");
+  EXPECT_EQ(refused.open("/no/such/font.ttf"), "cannot open it: No such file or directory");
+  EXPECT_EQ(refused.size(), 0u);
 }
 
 }  // namespace
