@@ -78,6 +78,8 @@ class WindowSurface : public Surface {
   bool m_drawn_apart = false;
   // Frames in a row left as shown because nothing of them changed.
   int m_unchanged_frames = 0;
+  // A frame was presented since the window opened.
+  bool m_presented = false;
 };
 
 }  // namespace ob
