@@ -4,7 +4,7 @@
 # source includes SFML.
 cd "$(dirname "$0")/../engine" || exit 1
 platform='core/FatalSignals.cpp core/PosixIo.cpp core/Program.cpp core/RegularFile.cpp core/StopSignals.cpp
-display/DisplayProbe.cpp display/Terminal.cpp network/Socket.cpp'
+display/DisplayProbe.cpp display/Terminal.cpp input/DeviceQuery.cpp network/Socket.cpp'
 system='^#include <(unistd|fcntl|termios|poll|netdb|dlfcn|pthread|signal|sys/[a-z]+|arpa/[a-z]+|netinet/[a-z]+|X11/[A-Za-z]+)\.h>|program_invocation|sigaction'
 status=0
 for file in */*.h */*.cpp; do

@@ -10,9 +10,12 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "core/LogManager.h"
@@ -352,19 +355,29 @@ void WindowSource::readHeld(HeldInput& held) {
   if (p_window == nullptr) {
     return;
   }
+  // SFML is asked only where the display's answer is missing.
+  m_devices.read(std::bit_cast<std::uintptr_t>(p_window->getNativeHandle()));
   const std::span<const KeyInfo> keys = keyTable();
   for (std::size_t i = 0; i < heldKeyCount(); i++) {
-    held.setKey(keys[i].key, sf::Keyboard::isKeyPressed(toSfml(keys[i].key)));
+    const std::optional<bool> down = m_devices.isKeyDown(keys[i].key);
+    held.setKey(keys[i].key, down ? *down : sf::Keyboard::isKeyPressed(toSfml(keys[i].key)));
   }
   for (const auto& [sfml, button] : BUTTONS) {
-    held.setButton(button, sf::Mouse::isButtonPressed(sfml));
+    const std::optional<bool> down = m_devices.isButtonDown(button);
+    held.setButton(button, down ? *down : sf::Mouse::isButtonPressed(sfml));
   }
   for (std::size_t i = 0; i < std::size(MODIFIER_KEYS); i++) {
-    held.setModifierKey(static_cast<int>(i), sf::Keyboard::isKeyPressed(MODIFIER_KEYS[i]));
+    const std::optional<bool> down = m_devices.isModifierKeyDown(static_cast<int>(i));
+    held.setModifierKey(static_cast<int>(i), down ? *down : sf::Keyboard::isKeyPressed(MODIFIER_KEYS[i]));
   }
-  const sf::Vector2i position = sf::Mouse::getPosition(*p_window);
-  m_pointer_x = position.x;
-  m_pointer_y = position.y;
+  if (const std::optional<DeviceQuery::Position> position = m_devices.pointer()) {
+    m_pointer_x = position->x;
+    m_pointer_y = position->y;
+  } else {
+    const sf::Vector2i asked = sf::Mouse::getPosition(*p_window);
+    m_pointer_x = asked.x;
+    m_pointer_y = asked.y;
+  }
 }
 
 Vector WindowSource::pointer() const { return windowToSpaces(m_pointer_x, m_pointer_y); }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "input/DeviceQuery.h"
 #include "input/InputSource.h"
 
 namespace sf {
@@ -43,6 +44,8 @@ class WindowSource : public InputSource {
   // reported where the pointer is in the grid as it is fitted now.
   int m_pointer_x = 0;
   int m_pointer_y = 0;
+  // What is down, asked of the display at once rather than key by key.
+  DeviceQuery m_devices;
 };
 
 }  // namespace ob
