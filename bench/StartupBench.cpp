@@ -44,8 +44,10 @@ Clock::time_point g_start;
 double g_first = -1;
 
 double engineFirstFrame() {
+  // A game's configuration file is there before it starts.
+  obbench::configureEngine("networking:false,font_file:" ORBANE_BENCH_FONT);
   g_start = Clock::now();
-  if (obbench::startEngine("networking:false,font_file:" ORBANE_BENCH_FONT) != 0) {
+  if (ob::GameManager::getInstance().startUp() != 0) {
     return -1;
   }
   new FirstFrame;

@@ -42,11 +42,15 @@ double inChild(const std::function<double()>& measure) {
   return inChildPair([&measure] { return std::pair<double, double>(measure(), 0.0); }).first;
 }
 
-int startEngine(const std::string& config) {
+void configureEngine(const std::string& config) {
   const std::string path = "/tmp/orbane-bench-config-" + std::to_string(getpid()) + ".txt";
   std::ofstream(path) << config;
   setenv("ORBANE_CONFIG", path.c_str(), 1);
   setenv("ORBANE_LOG", ("/tmp/orbane-bench-" + std::to_string(getpid()) + ".log").c_str(), 1);
+}
+
+int startEngine(const std::string& config) {
+  configureEngine(config);
   return ob::GameManager::getInstance().startUp();
 }
 

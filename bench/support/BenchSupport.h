@@ -13,7 +13,10 @@ double inChild(const std::function<double()>& measure);
 // reference's, say); -1 for each when the child reported nothing.
 std::pair<double, double> inChildPair(const std::function<std::pair<double, double>()>& measure);
 
-// Starts the engine with this configuration text; the log goes to /tmp.
+// Writes this configuration text where the engine will read it at start-up,
+// and sends its log to /tmp.
+void configureEngine(const std::string& config);
+// Starts the engine with this configuration text.
 int startEngine(const std::string& config);
 
 // Seconds per call of `step`, timed over at least `min_seconds` and
