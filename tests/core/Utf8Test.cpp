@@ -51,8 +51,8 @@ TEST(Utf8Test, Encode_RoundTripsAndReplacesWhatIsNoCharacter) {
   for (const char32_t code : {U'A', U'\u00eb', U'\u2554', U'\U0001F41F'}) {
     EXPECT_EQ(ob::decodeUtf8(ob::toUtf8(code)), std::u32string(1, code));
   }
-  EXPECT_EQ(ob::toUtf8(0xd800), "\xef\xbf\xbd");
-  EXPECT_EQ(ob::toUtf8(0x110000), "\xef\xbf\xbd");
+  EXPECT_EQ(ob::toUtf8(char32_t{0xd800}), "\xef\xbf\xbd");
+  EXPECT_EQ(ob::toUtf8(char32_t{0x110000}), "\xef\xbf\xbd");
 }
 
 TEST(Utf8Test, ColumnWidths_FromUnicodesEastAsianWidths) {

@@ -26,7 +26,7 @@ namespace {
 
 using ob::Vector;
 
-ob::DisplayManager& display() { return ob::DisplayManager::getInstance(); }
+using obtest::display;
 
 // What a scene asks for; the engine and the reference each draw it their way.
 class Painter {

@@ -18,7 +18,7 @@ namespace {
 
 using ob::Vector;
 
-ob::DisplayManager& display() { return ob::DisplayManager::getInstance(); }
+using obtest::display;
 
 // Resizes the window as a user would, and lets the engine see the new size.
 void resizeTo(unsigned width, unsigned height) {

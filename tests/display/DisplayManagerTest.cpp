@@ -23,7 +23,7 @@ using ob::Vector;
 using obtest::captureWindow;
 using obtest::render;
 
-ob::DisplayManager& display() { return ob::DisplayManager::getInstance(); }
+using obtest::display;
 
 // A glyph drawn straight with SFML, as the manager should draw it.
 void drawReferenceGlyph(char ch, sf::Vector2f pixel, unsigned size, sf::Color color) {

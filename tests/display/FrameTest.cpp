@@ -14,7 +14,7 @@ namespace {
 using ob::Vector;
 using obtest::render;
 
-ob::DisplayManager& display() { return ob::DisplayManager::getInstance(); }
+using obtest::display;
 
 struct Cell {
   float x, y;

@@ -21,7 +21,7 @@ namespace {
 
 using ob::Vector;
 
-ob::DisplayManager& display() { return ob::DisplayManager::getInstance(); }
+using obtest::display;
 
 class LetterboxTest : public obtest::WindowTest {
  protected:

@@ -14,7 +14,7 @@
 
 namespace {
 
-ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
+using obtest::world;
 
 class SplashTest : public obtest::EngineTest {
  protected:

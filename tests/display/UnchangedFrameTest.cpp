@@ -12,7 +12,7 @@
 
 namespace {
 
-ob::DisplayManager& display() { return ob::DisplayManager::getInstance(); }
+using obtest::display;
 
 class UnchangedFrameTest : public obtest::WindowTest {
  protected:

@@ -14,7 +14,7 @@ namespace {
 
 using ob::Vector;
 
-ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
+using obtest::world;
 
 class ViewObjectTest : public obtest::EngineTest {};
 

@@ -29,7 +29,7 @@ namespace {
 
 using ob::Vector;
 
-ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
+using obtest::world;
 
 int count(const std::string& type) { return world().objectsOfType(type).getCount(); }
 

@@ -14,9 +14,6 @@
 #include "support/Window.h"
 #include "support/XInput.h"
 
-// Last: Xlib's macros (None, Bool) would break any header after it.
-#include <X11/Xlib.h>
-
 namespace {
 
 // An X key and what the engine calls it: a key it reports held, a modifier
@@ -122,17 +119,13 @@ const std::vector<XKey> X_KEYS = {
 // plus, the left Control for the right).
 // All of them for a negative bit.
 std::string keysWithBit(int bit) {
-  Display* const p_display = XOpenDisplay(nullptr);
   std::string list;
-  for (std::size_t i = 0; p_display != nullptr && i < X_KEYS.size(); i++) {
+  for (std::size_t i = 0; i < X_KEYS.size(); i++) {
     if (bit < 0 || ((i >> bit) & 1u) != 0) {
       // xdotool reads a single digit as a key's name.
-      const int code = XKeysymToKeycode(p_display, XStringToKeysym(X_KEYS[i].name));
+      const int code = obtest::keycodeOf(X_KEYS[i].name);
       list += " " + (code > 9 ? std::to_string(code) : X_KEYS[i].name);
     }
-  }
-  if (p_display != nullptr) {
-    XCloseDisplay(p_display);
   }
   return list;
 }

@@ -21,7 +21,7 @@ namespace {
 using obtest::Probe;
 using obtest::Received;
 
-ob::InputManager& input() { return ob::InputManager::getInstance(); }
+using obtest::input;
 
 // A listener for every kind of input event, on a real window of 800 x 600
 // pixels and cells of 10 x 25.

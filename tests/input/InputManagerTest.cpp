@@ -17,7 +17,7 @@ namespace {
 using obtest::Probe;
 using obtest::Received;
 
-ob::InputManager& input() { return ob::InputManager::getInstance(); }
+using obtest::input;
 
 // Records every keyboard and mouse event, with the step it arrived in.
 class InputTest : public obtest::WindowTest {

@@ -11,11 +11,9 @@
 
 namespace {
 
-ob::ResourceManager& resources() { return ob::ResourceManager::getInstance(); }
+using obtest::resources;
 
-std::string fixture(const std::string& name) {
-  return std::string(ORBANE_FIXTURES) + "/sprites/" + name;
-}
+using obtest::fixture;
 
 class ResourceManagerTest : public obtest::EngineTest {
  protected:

@@ -13,11 +13,9 @@
 
 namespace {
 
-ob::ResourceManager& resources() { return ob::ResourceManager::getInstance(); }
+using obtest::resources;
 
-std::string fixture(const std::string& name) {
-  return std::string(ORBANE_FIXTURES) + "/sprites/" + name;
-}
+using obtest::fixture;
 
 // A robust file of 1 x 1 frames around the given header and body lines.
 std::string robust(const std::string& header, const std::string& body,

@@ -13,8 +13,19 @@
 
 #include "core/GameManager.h"
 #include "core/LogManager.h"
+#include "display/DisplayManager.h"
+#include "input/InputManager.h"
+#include "resources/ResourceManager.h"
+#include "world/WorldManager.h"
 
 namespace obtest {
+
+ob::DisplayManager& display() { return ob::DisplayManager::getInstance(); }
+ob::InputManager& input() { return ob::InputManager::getInstance(); }
+ob::ResourceManager& resources() { return ob::ResourceManager::getInstance(); }
+ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
+
+std::string fixture(const std::string& name) { return std::string(ORBANE_FIXTURES) + "/sprites/" + name; }
 
 namespace {
 

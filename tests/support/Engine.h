@@ -5,7 +5,23 @@
 
 #include <gtest/gtest.h>
 
+namespace ob {
+class DisplayManager;
+class InputManager;
+class ResourceManager;
+class WorldManager;
+}  // namespace ob
+
 namespace obtest {
+
+// The managers, for short.
+ob::DisplayManager& display();
+ob::InputManager& input();
+ob::ResourceManager& resources();
+ob::WorldManager& world();
+
+// A sprite file among the tests' fixtures.
+std::string fixture(const std::string& name);
 
 // A folder of this test process's own, removed when the process ends.
 std::string tempDir();

@@ -37,6 +37,16 @@ void requestClose() {
   settle();
 }
 
+int keycodeOf(const std::string& keysym_name) {
+  Display* const p_display = XOpenDisplay(nullptr);
+  if (p_display == nullptr) {
+    return 0;
+  }
+  const int code = XKeysymToKeycode(p_display, XStringToKeysym(keysym_name.c_str()));
+  XCloseDisplay(p_display);
+  return code;
+}
+
 void settle(int milliseconds) {
   // A round trip of our own: the server has handled what xdotool sent before
   // it and written the events that caused to the window's connection. The

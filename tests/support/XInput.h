@@ -12,6 +12,9 @@ std::string windowId();
 void focusWindow();
 // Asks the engine window to close, as a window manager's close button does.
 void requestClose();
+// The key code the X server's keyboard map gives a key symbol's name
+// ("KP_Add"), or 0.
+int keycodeOf(const std::string& keysym_name);
 // Waits until the X server has delivered what was sent.
 void settle(int milliseconds = 150);
 

@@ -15,9 +15,7 @@ CheckRun check(const std::string& arguments) {
   return obtest::runCommand(std::string(ORBANE_SPRITE_CHECK) + " " + arguments + " 2>&1");
 }
 
-std::string fixture(const std::string& name) {
-  return std::string(ORBANE_FIXTURES) + "/sprites/" + name;
-}
+using obtest::fixture;
 
 TEST(SpriteCheckTest, GoodRobustFile_FramesInOrderAndExitZero) {
   const CheckRun run = check("--color=never " + fixture("robust.txt"));

@@ -14,7 +14,7 @@ using ob::Vector;
 using obtest::journal;
 using obtest::Probe;
 
-ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
+using obtest::world;
 
 std::vector<std::string> journalEntries() {
   std::vector<std::string> entries;

@@ -17,7 +17,7 @@ using ob::Vector;
 using obtest::journal;
 using obtest::Probe;
 
-ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
+using obtest::world;
 
 int countInJournal(const Probe* p_probe, const std::string& type) {
   const int id = p_probe->getId();
