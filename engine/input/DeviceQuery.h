@@ -24,7 +24,9 @@ class DeviceQuery {
     int y = 0;  ///< Pixels down from its top.
   };
 
+  /// Not connected yet.
   DeviceQuery();
+  /// Closes its connection.
   ~DeviceQuery();
   DeviceQuery(const DeviceQuery&) = delete;
   DeviceQuery& operator=(const DeviceQuery&) = delete;
