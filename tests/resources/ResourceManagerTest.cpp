@@ -11,9 +11,8 @@
 
 namespace {
 
-using obtest::resources;
-
 using obtest::fixture;
+using obtest::resources;
 
 class ResourceManagerTest : public obtest::EngineTest {
  protected:

@@ -13,9 +13,8 @@
 
 namespace {
 
-using obtest::resources;
-
 using obtest::fixture;
+using obtest::resources;
 
 // A robust file of 1 x 1 frames around the given header and body lines.
 std::string robust(const std::string& header, const std::string& body,
