@@ -112,12 +112,10 @@ const std::vector<XKey> X_KEYS = {
     {"Super_R", ob::NO_KEY, 7},
 };
 
-
-// The key codes of the keys whose index has this bit set: over the rounds,
-// any two keys are once apart, so a key read as another is caught. Pressed
-// by code: by name, xdotool holds modifiers too for some (Alt for the keypad's
-// plus, the left Control for the right).
-// All of them for a negative bit.
+// The key codes of the keys whose index has this bit set (all of them for a
+// negative bit): over the rounds, any two keys are once apart, so a key read
+// as another is caught. Pressed by code: by name, xdotool holds modifiers too
+// for some (Alt for the keypad's plus, the left Control for the right).
 std::string keysWithBit(int bit) {
   std::string list;
   for (std::size_t i = 0; i < X_KEYS.size(); i++) {
