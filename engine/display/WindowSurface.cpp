@@ -194,15 +194,16 @@ void WindowSurface::flush() {
 }
 
 void WindowSurface::present() {
+  // All of the frame is in the batch, and no screenshot waits for it.
+  const bool batch_only = !m_drawn_apart && m_screenshot.empty();
   // A first frame with nothing in it would only flash the background before
   // the game's own first frame, and showing one costs a start-up a frame's
   // copy to the display: it is left out.
-  const bool blank_first = !m_presented && !m_drawn_apart && m_screenshot.empty() && m_p_batch->pendingVertices() == 0;
+  const bool blank_first = batch_only && !m_presented && m_p_batch->pendingVertices() == 0;
   m_presented = true;
   if (blank_first) {
     m_p_batch->clear();
-  } else if (!m_drawn_apart && m_screenshot.empty() && m_unchanged_frames < REDRAWN_AFTER_UNCHANGED &&
-             m_p_batch->repeatsLastDraw()) {
+  } else if (batch_only && m_unchanged_frames < REDRAWN_AFTER_UNCHANGED && m_p_batch->repeatsLastDraw()) {
     m_p_batch->clear();
     m_unchanged_frames++;
   } else {
