@@ -4,11 +4,13 @@
 // give, without its start-up (loading the libraries, the sanitizers' own
 // set-up, registering the cases), which costs more than most cases.
 //
-// A program built with ORBANE_TEST_XSERVER gives each case an X server of
-// its own too, started by that command before the case and ended after it.
+// A program built with ORBANE_TEST_XSERVER (the server script's path, and
+// ORBANE_TEST_XSERVER_RESET for a server that resets whenever its last
+// client leaves) gives each case an X server of its own too, started before
+// the case and ended after it.
 //
 // Only a death test's re-run of the program (gtest asks for it with a flag)
-// runs its case in this process.
+// runs its case in this process, and a listing runs none.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,20 +46,14 @@ using Clock = std::chrono::steady_clock;
 // A case that runs longer is stopped and failed.
 constexpr auto CASE_TIME_LIMIT = std::chrono::seconds(300);
 
-int environmentNumber(const char* name, int fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
-}
-
 // The cases this run selects, in gtest's order: the filter, the disabled
-// ones left out, and the shard (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX)
-// counted over the runnable cases as gtest counts them.
-std::vector<std::string> selectedCases() {
+// ones left out, and the shard (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX, read
+// by gtest as it starts) counted over the runnable cases as gtest counts
+// them.
+std::vector<std::string> selectedCases(int shards, int shard) {
   const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
   const std::string filter = GTEST_FLAG_GET(filter);
   const bool disabled_too = GTEST_FLAG_GET(also_run_disabled_tests);
-  const int shards = environmentNumber("GTEST_TOTAL_SHARDS", 1);
-  const int shard = environmentNumber("GTEST_SHARD_INDEX", 0);
   std::vector<std::string> cases;
   int runnable = 0;
   for (int s = 0; s < unit.total_test_suite_count(); s++) {
@@ -77,11 +74,11 @@ std::vector<std::string> selectedCases() {
   return cases;
 }
 
-// An X server for one case: the command runs a shell on a server of its
-// own; the shell says the display's name and waits for its input to end.
+// An X server for one case: the script runs a shell on a server of its own;
+// the shell says the display's name and waits for its input to end.
 class XServer {
  public:
-  explicit XServer(const std::string& command) {
+  XServer(const char* script, bool resetting) {
     int to_server[2];
     int from_server[2];
     if (pipe2(to_server, O_CLOEXEC) != 0 || pipe2(from_server, O_CLOEXEC) != 0) {
@@ -91,8 +88,12 @@ class XServer {
     if (m_pid == 0) {
       dup2(to_server[0], STDIN_FILENO);
       dup2(from_server[1], STDOUT_FILENO);
-      const std::string script = command + " sh -c 'echo \"$DISPLAY\"; exec cat >/dev/null'";
-      execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+      const char* shell = "echo \"$DISPLAY\"; exec cat >/dev/null";
+      if (resetting) {
+        execl(script, script, "--reset", "sh", "-c", shell, static_cast<char*>(nullptr));
+      } else {
+        execl(script, script, "sh", "-c", shell, static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
     close(to_server[0]);
@@ -138,18 +139,19 @@ class XServer {
 };
 
 // Waits for the process to end, at most until the deadline; its wait
-// status, or -1 when the deadline passed first.
-int waitUntil(pid_t pid, Clock::time_point deadline) {
+// status, or nothing when the deadline passed first.
+std::optional<int> waitUntil(pid_t pid, Clock::time_point deadline) {
   const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  int status = 0;
+  std::optional<int> status;
   while (true) {
-    const pid_t ended = waitpid(pid, &status, WNOHANG);
-    if (ended == pid) {
+    int ended_status = 0;
+    const pid_t ended = waitpid(pid, &ended_status, WNOHANG);
+    if (ended == pid || (ended < 0 && errno != EINTR)) {
+      status = ended == pid ? ended_status : -1;
       break;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (ended < 0 || left <= 0) {
-      status = -1;
+    if (left <= 0) {
       break;
     }
     if (handle >= 0) {
@@ -178,7 +180,7 @@ std::string readAll(std::FILE* file) {
 
 // Runs one case in a process of its own; whether it passed. Its output is
 // shown only when it did not.
-bool runCase(const std::string& name, const char* x_server_command) {
+bool runCase(const std::string& name, const char* x_server, bool resetting) {
   std::FILE* output = std::tmpfile();
   if (output == nullptr) {
     std::perror("tmpfile");
@@ -192,8 +194,8 @@ bool runCase(const std::string& name, const char* x_server_command) {
   int status = -1;
   {
     std::unique_ptr<XServer> server;
-    if (x_server_command != nullptr) {
-      server = std::make_unique<XServer>(x_server_command);
+    if (x_server != nullptr) {
+      server = std::make_unique<XServer>(x_server, resetting);
       if (server->display().empty()) {
         refusal = "no X server would start for the case";
       }
@@ -210,17 +212,21 @@ bool runCase(const std::string& name, const char* x_server_command) {
       dup2(fileno(output), STDOUT_FILENO);
       dup2(fileno(output), STDERR_FILENO);
       std::fclose(output);
-      unsetenv("GTEST_TOTAL_SHARDS");
-      unsetenv("GTEST_SHARD_INDEX");
+      GTEST_FLAG_SET(total_shards, -1);
+      GTEST_FLAG_SET(shard_index, -1);
       GTEST_FLAG_SET(filter, name);
       std::exit(RUN_ALL_TESTS());
     }
     if (pid > 0) {
-      status = waitUntil(pid, start + CASE_TIME_LIMIT);
-      if (status == -1) {
+      const std::optional<int> ended = waitUntil(pid, start + CASE_TIME_LIMIT);
+      if (!ended) {
         refusal = "stopped after " + std::to_string(CASE_TIME_LIMIT.count()) + " s";
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+      } else if (*ended == -1) {
+        refusal = "could not wait for the case's process";
+      } else {
+        status = *ended;
       }
     } else if (refusal.empty()) {
       refusal = std::string("fork: ") + std::strerror(errno);
@@ -249,14 +255,28 @@ int main(int argc, char** argv) {
   using namespace obtest_main;
   testing::InitGoogleTest(&argc, argv);
 #if defined(ORBANE_TEST_XSERVER)
-  const char* x_server_command = ORBANE_TEST_XSERVER;
+  const char* x_server = ORBANE_TEST_XSERVER;
 #else
-  const char* x_server_command = nullptr;
+  const char* x_server = nullptr;
+#endif
+#if defined(ORBANE_TEST_XSERVER_RESET)
+  const bool resetting = true;
+#else
+  const bool resetting = false;
 #endif
   if (GTEST_FLAG_GET(list_tests) || !GTEST_FLAG_GET(internal_run_death_test).empty()) {
     return RUN_ALL_TESTS();
   }
-  const std::vector<std::string> cases = selectedCases();
+  int shards = GTEST_FLAG_GET(total_shards);
+  int shard = GTEST_FLAG_GET(shard_index);
+  if (shards == -1 && shard == -1) {
+    shards = 1;
+    shard = 0;
+  } else if (shards < 1 || shard < 0 || shard >= shards) {
+    std::fprintf(stderr, "Invalid sharding: GTEST_TOTAL_SHARDS=%d, GTEST_SHARD_INDEX=%d\n", shards, shard);
+    return 1;
+  }
+  const std::vector<std::string> cases = selectedCases(shards, shard);
 #if defined(__SANITIZE_ADDRESS__)
   // One leak scan here maps in what every case's scan at its end reads
   // (the sanitizers' own untouched data); each forked case then finds it
@@ -265,7 +285,7 @@ int main(int argc, char** argv) {
 #endif
   std::vector<std::string> failed;
   for (const std::string& name : cases) {
-    if (!runCase(name, x_server_command)) {
+    if (!runCase(name, x_server, resetting)) {
       failed.push_back(name);
     }
   }
