@@ -99,20 +99,14 @@ class XServer {
     close(to_server[0]);
     close(from_server[1]);
     m_input = to_server[1];
-    char buffer[64];
-    ssize_t got = 0;
-    while (got < static_cast<ssize_t>(sizeof buffer)) {
-      const ssize_t n = read(from_server[0], buffer + got, sizeof buffer - got);
-      if (n <= 0 || std::memchr(buffer + got, '\n', n) != nullptr) {
-        got += n > 0 ? n : 0;
-        break;
+    if (std::FILE* said = fdopen(from_server[0], "r")) {
+      char line[64] = "";
+      if (std::fgets(line, sizeof line, said) != nullptr) {
+        m_display.assign(line, std::strcspn(line, "\r\n"));
       }
-      got += n;
-    }
-    close(from_server[0]);
-    m_display.assign(buffer, got);
-    while (!m_display.empty() && (m_display.back() == '\n' || m_display.back() == '\r')) {
-      m_display.pop_back();
+      std::fclose(said);
+    } else {
+      close(from_server[0]);
     }
   }
   ~XServer() {
@@ -146,7 +140,7 @@ std::optional<int> waitUntil(pid_t pid, Clock::time_point deadline) {
   while (true) {
     int ended_status = 0;
     const pid_t ended = waitpid(pid, &ended_status, WNOHANG);
-    if (ended == pid || (ended < 0 && errno != EINTR)) {
+    if (ended != 0) {
       status = ended == pid ? ended_status : -1;
       break;
     }
