@@ -278,7 +278,7 @@ struct Side {
 // The engine's world and the reference side by side in one process:
 // memory per object, the same steps alternating under the clock, and
 // whether both ended bit for bit the same.
-Side sideBySide(int objects) {
+Side sideBySide(int objects, int steps = 0) {
   int width = 0, height = 0;
   worldSize(objects, width, height);
   Side side;
@@ -303,7 +303,9 @@ Side sideBySide(int objects) {
   ob::WorldManager& world = ob::WorldManager::getInstance();
   std::vector<double> engine_steps;
   std::vector<double> reference_steps;
-  const int steps = objects >= 20000 ? 30 : objects >= 5000 ? 80 : 300;
+  if (steps <= 0) {
+    steps = objects >= 20000 ? 30 : objects >= 5000 ? 80 : 300;
+  }
   g_engine_collisions.reserve(1 << 20);
   plain.collisions.reserve(1 << 20);
   bool same_collisions = true;
@@ -426,6 +428,13 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "delete") {
     std::printf("%.3f us\n", measureDeletion(std::atoi(argv[2])) * 1e6);
     return 0;
+  }
+  // world_bench side OBJECTS [STEPS]: just the engine against the reference,
+  // for a profiler.
+  if ((argc == 3 || argc == 4) && std::string(argv[1]) == "side") {
+    const Side side = sideBySide(std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 0);
+    std::printf("%.1f us %.1f us %.2fx\n", side.engine_us, side.reference_us, side.engine_us / side.reference_us);
+    return side.identical ? 0 : 1;
   }
   // world_bench OBJECTS STEPS: just run the grid world, for a profiler.
   if (argc == 3) {
