@@ -4,15 +4,16 @@
 // give, without its start-up (loading the libraries, the sanitizers' own
 // set-up, registering the cases), which costs more than most cases.
 //
-// A program built with ORBANE_TEST_XSERVER (the server script's path, and
-// ORBANE_TEST_XSERVER_RESET for a server that resets whenever its last
-// client leaves) gives each case an X server of its own too, started before
-// the case and ended after it.
+// A program built with ORBANE_TEST_XSERVER (and ORBANE_TEST_XSERVER_RESET
+// for a server that resets whenever its last client leaves) gives each case
+// an X server of its own too, started before the case and ended after it.
 //
 // Only a death test's re-run of the program (gtest asks for it with a flag)
 // runs its case in this process, and a listing runs none.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,48 +75,34 @@ std::vector<std::string> selectedCases(int shards, int shard) {
   return cases;
 }
 
-// An X server for one case: the script runs a shell on a server of its own;
-// the shell says the display's name and waits for its input to end.
+// An X server for one case, started here with nothing in between: a shell
+// and the helpers it would run cost every window case a few processes more.
+// The display number is claimed as with-xvfb.sh claims one, with a directory
+// made in TMPDIR (atomic), so runs and scripts side by side never share a
+// server; and the server listens only on its socket file in /tmp, as the
+// script's does.
 class XServer {
  public:
-  XServer(const char* script, bool resetting) {
-    int to_server[2];
-    int from_server[2];
-    if (pipe2(to_server, O_CLOEXEC) != 0 || pipe2(from_server, O_CLOEXEC) != 0) {
-      return;
-    }
-    m_pid = fork();
-    if (m_pid == 0) {
-      dup2(to_server[0], STDIN_FILENO);
-      dup2(from_server[1], STDOUT_FILENO);
-      const char* shell = "echo \"$DISPLAY\"; exec cat >/dev/null";
-      if (resetting) {
-        execl(script, script, "--reset", "sh", "-c", shell, static_cast<char*>(nullptr));
+  explicit XServer(bool resetting) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string claims = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    for (int n = 20; n <= 400 && m_pid <= 0; n++) {
+      const std::string claim = claims + "/.with-xvfb-" + std::to_string(n);
+      if (mkdir(claim.c_str(), 0700) != 0) {
+        continue;
+      }
+      if (start(n, resetting)) {
+        m_claim = claim;
       } else {
-        execl(script, script, "sh", "-c", shell, static_cast<char*>(nullptr));
+        rmdir(claim.c_str());
       }
-      _exit(127);
-    }
-    close(to_server[0]);
-    close(from_server[1]);
-    m_input = to_server[1];
-    if (std::FILE* said = fdopen(from_server[0], "r")) {
-      char line[64] = "";
-      if (std::fgets(line, sizeof line, said) != nullptr) {
-        m_display.assign(line, std::strcspn(line, "\r\n"));
-      }
-      std::fclose(said);
-    } else {
-      close(from_server[0]);
     }
   }
   ~XServer() {
-    if (m_input >= 0) {
-      close(m_input);
-    }
     if (m_pid > 0) {
-      int status = 0;
-      waitpid(m_pid, &status, 0);
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+      rmdir(m_claim.c_str());
     }
   }
   XServer(const XServer&) = delete;
@@ -123,12 +110,71 @@ class XServer {
 
   // ":21", or empty when no server started.
   const std::string& display() const { return m_display; }
-  // What the case's process must not keep open: the server ends when it closes.
-  int input() const { return m_input; }
 
  private:
+  // Starts a server on display n; false when it would not come up.
+  bool start(int n, bool resetting) {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+      return false;
+    }
+    const pid_t runner = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // The server ends with the runner, however the runner ends.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != runner) {
+        _exit(1);
+      }
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      // Kept open across the exec, as fd 4 (dup2 onto itself would not).
+      if (ready[1] == 4) {
+        fcntl(4, F_SETFD, 0);
+      } else {
+        dup2(ready[1], 4);
+      }
+      const std::string display = ":" + std::to_string(n);
+      std::vector<const char*> args = {"Xvfb", display.c_str(), "-displayfd", "4", "-screen", "0",
+                                       "1280x1024x24", "-nolisten", "tcp", "-nolisten", "local"};
+      // -noreset: a reset when the last client leaves would greet the next
+      // client with a server going down.
+      if (!resetting) {
+        args.push_back("-noreset");
+      }
+      args.push_back(nullptr);
+      execvp("Xvfb", const_cast<char* const*>(args.data()));
+      _exit(127);
+    }
+    close(ready[1]);
+    if (pid < 0) {
+      close(ready[0]);
+      return false;
+    }
+    // The server writes its display number once it takes clients, and
+    // nothing if it ends first.
+    std::string number;
+    if (std::FILE* said = fdopen(ready[0], "r")) {
+      char line[32] = "";
+      if (std::fgets(line, sizeof line, said) != nullptr) {
+        number.assign(line, std::strcspn(line, "\r\n"));
+      }
+      std::fclose(said);
+    } else {
+      close(ready[0]);
+    }
+    if (number.empty()) {
+      waitpid(pid, nullptr, 0);
+      return false;
+    }
+    m_pid = pid;
+    m_display = ":" + number;
+    return true;
+  }
+
   pid_t m_pid = -1;
-  int m_input = -1;
+  std::string m_claim;
   std::string m_display;
 };
 
@@ -174,7 +220,7 @@ std::string readAll(std::FILE* file) {
 
 // Runs one case in a process of its own; whether it passed. Its output is
 // shown only when it did not.
-bool runCase(const std::string& name, const char* x_server, bool resetting) {
+bool runCase(const std::string& name, bool window, bool resetting) {
   std::FILE* output = std::tmpfile();
   if (output == nullptr) {
     std::perror("tmpfile");
@@ -188,8 +234,8 @@ bool runCase(const std::string& name, const char* x_server, bool resetting) {
   int status = -1;
   {
     std::unique_ptr<XServer> server;
-    if (x_server != nullptr) {
-      server = std::make_unique<XServer>(x_server, resetting);
+    if (window) {
+      server = std::make_unique<XServer>(resetting);
       if (server->display().empty()) {
         refusal = "no X server would start for the case";
       }
@@ -200,7 +246,6 @@ bool runCase(const std::string& name, const char* x_server, bool resetting) {
     }
     if (pid == 0) {
       if (server) {
-        close(server->input());
         setenv("DISPLAY", server->display().c_str(), 1);
       }
       dup2(fileno(output), STDOUT_FILENO);
@@ -249,9 +294,9 @@ int main(int argc, char** argv) {
   using namespace obtest_main;
   testing::InitGoogleTest(&argc, argv);
 #if defined(ORBANE_TEST_XSERVER)
-  const char* x_server = ORBANE_TEST_XSERVER;
+  const bool window = true;
 #else
-  const char* x_server = nullptr;
+  const bool window = false;
 #endif
 #if defined(ORBANE_TEST_XSERVER_RESET)
   const bool resetting = true;
@@ -279,7 +324,7 @@ int main(int argc, char** argv) {
 #endif
   std::vector<std::string> failed;
   for (const std::string& name : cases) {
-    if (!runCase(name, x_server, resetting)) {
+    if (!runCase(name, window, resetting)) {
       failed.push_back(name);
     }
   }
