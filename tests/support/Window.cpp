@@ -2,8 +2,13 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
+#include <SFML/OpenGL.hpp>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "display/DisplayManager.h"
 
@@ -23,9 +28,24 @@ std::string windowConfig(const std::string& extra) {
 sf::Image captureWindow() {
   ob::DisplayManager::getInstance().flush();
   sf::RenderWindow& window = *ob::DisplayManager::getInstance().getRenderWindow();
-  sf::Texture texture(window.getSize());
-  texture.update(window);
-  return texture.copyToImage();
+  // Read straight from the back buffer: going through a texture costs a
+  // texture and two more copies of the window, each capture.
+  if (!window.setActive(true)) {
+    ADD_FAILURE() << "the window's GL context would not become current";
+    return sf::Image();
+  }
+  const sf::Vector2u size = window.getSize();
+  const std::size_t row = std::size_t{size.x} * 4;
+  std::vector<std::uint8_t> pixels(row * size.y);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels.data());
+  // GL's rows run from the bottom up, an image's from the top down.
+  for (std::size_t top = 0; top < size.y / 2; top++) {
+    std::uint8_t* p_top = pixels.data() + top * row;
+    std::swap_ranges(p_top, p_top + row, pixels.data() + (size.y - 1 - top) * row);
+  }
+  return sf::Image(size, pixels.data());
 }
 
 void fillWindow(sf::Color color) {
