@@ -8,6 +8,12 @@
 // for a server that resets whenever its last client leaves) gives each case
 // an X server of its own too, started before the case and ended after it.
 //
+// A case's process ends once the case's own leftovers are gone: what it made
+// (its statics, its exit handlers) is torn down and checked for leaks, then
+// the process ends at once. What the runner made before the fork, and the
+// libraries' own teardown, end once with the runner; each case repeating
+// them cost more than many cases do.
+//
 // Only a death test's re-run of the program (gtest asks for it with a flag)
 // runs its case in this process, and a listing runs none.
 #include <fcntl.h>
@@ -75,6 +81,23 @@ std::vector<std::string> selectedCases(int shards, int shard) {
   return cases;
 }
 
+// fork() without its handlers: the sanitizers' lock and unlock every bucket
+// of their stack table around a fork, which in the child copies the whole
+// table (megabytes) page by page. The runner has no other thread, so
+// nothing can be held mid-change at the fork.
+pid_t forkBare() { return _Fork(); }
+
+// Ends a case's process once the exit handlers the case registered (its
+// statics' destructors among them) have run: the leak check, then the end,
+// with the status the process exits with.
+void endCase(int status, void*) {
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+  _exit(status);
+}
+
 // An X server for one case, started here with nothing in between: a shell
 // and the helpers it would run cost every window case a few processes more.
 // The display number is claimed as with-xvfb.sh claims one, with a directory
@@ -119,7 +142,7 @@ class XServer {
       return false;
     }
     const pid_t runner = getpid();
-    const pid_t pid = fork();
+    const pid_t pid = forkBare();
     if (pid == 0) {
       // The server ends with the runner, however the runner ends.
       prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -242,9 +265,12 @@ bool runCase(const std::string& name, bool window, bool resetting) {
     }
     pid_t pid = -1;
     if (refusal.empty()) {
-      pid = fork();
+      pid = forkBare();
     }
     if (pid == 0) {
+      // Registered before the case runs, so it runs after every handler the
+      // case registers.
+      on_exit(endCase, nullptr);
       if (server) {
         setenv("DISPLAY", server->display().c_str(), 1);
       }
