@@ -81,7 +81,7 @@ std::vector<std::string> selectedCases(int shards, int shard) {
   return cases;
 }
 
-// fork() without its handlers: the sanitizers' lock and unlock every bucket
+// fork() without its handlers: the sanitizers lock and unlock every bucket
 // of their stack table around a fork, which in the child copies the whole
 // table (megabytes) page by page. The runner has no other thread, so
 // nothing can be held mid-change at the fork.
