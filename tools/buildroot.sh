@@ -23,7 +23,7 @@ set -eu
 
 PACKAGES="g++ cmake make pkg-config libsfml-dev libgtest-dev libgmock-dev \
 libx11-dev libutf8proc-dev libfreetype-dev libgl1-mesa-dri xvfb xauth xdotool tmux \
-fonts-dejavu-core netbase tzdata"
+fonts-dejavu-core netbase tzdata ccache"
 # Installed by the commands that need them (tools/dev.sh), never by the base.
 EXTRA_PACKAGES="doxygen clang libclang-rt-dev"
 # Bump when configure_root changes, so existing roots are configured again.

@@ -11,6 +11,17 @@ set -eu
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-2}
 
+# A compiler cache, where there is one, shared by every clone (in the build
+# root, the root's own): a clean clone compiles only what differs from what
+# was compiled before. Paths under the checkout are hashed relative to it,
+# and the build folder not at all, so clones hit each other's entries; debug
+# information may then name the folder of the clone that compiled first.
+if command -v ccache >/dev/null 2>&1; then
+    export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true \
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+fi
+
 configure() {
     dir=$1; shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

@@ -22,8 +22,8 @@
 
 namespace {
 
-const std::string SESSION = ORBANE_FIXTURES "/recordings/fishing-session.txt";
-const std::string SESSION_LINES = ORBANE_FIXTURES "/recordings/fishing-session.lines";
+const std::string SESSION = obtest::fixturesDir() + "/recordings/fishing-session.txt";
+const std::string SESSION_LINES = obtest::fixturesDir() + "/recordings/fishing-session.lines";
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;

@@ -70,7 +70,7 @@ class SerializeTest : public obtest::EngineTest {
   void SetUp() override {
     obtest::EngineTest::SetUp();
     ASSERT_EQ(ob::ResourceManager::getInstance().loadSprite(
-                  std::string(ORBANE_FIXTURES) + "/sprites/robust.txt", "thing"),
+                  obtest::fixturesDir() + "/sprites/robust.txt", "thing"),
               0);
   }
 };

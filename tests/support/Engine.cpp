@@ -25,7 +25,8 @@ ob::InputManager& input() { return ob::InputManager::getInstance(); }
 ob::ResourceManager& resources() { return ob::ResourceManager::getInstance(); }
 ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
 
-std::string fixture(const std::string& name) { return std::string(ORBANE_FIXTURES) + "/sprites/" + name; }
+std::string fixturesDir() { return ORBANE_FIXTURES; }
+std::string fixture(const std::string& name) { return fixturesDir() + "/sprites/" + name; }
 
 namespace {
 

@@ -20,7 +20,8 @@ ob::InputManager& input();
 ob::ResourceManager& resources();
 ob::WorldManager& world();
 
-// A sprite file among the tests' fixtures.
+// The tests' fixtures folder, and a sprite file among them.
+std::string fixturesDir();
 std::string fixture(const std::string& name);
 
 // A folder of this test process's own, removed when the process ends.

@@ -41,7 +41,7 @@ class BuildRootTest : public ::testing::Test {
   SetUpRun ensure(const std::string& args = "", const std::string& suite = "") {
     clearCalls();
     const std::string command =
-        "cd " + m_sandbox + " && env -u ORBANE_SUITE PATH=" ORBANE_FIXTURES "/buildroot:$PATH" +
+        "cd " + m_sandbox + " && env -u ORBANE_SUITE PATH=" + obtest::fixturesDir() + "/buildroot:$PATH" +
         " FAKE_DIR=" + m_fake + " ORBANE_BUILDROOT=" + m_root +
         " ORBANE_MIRROR=http://mirror.invalid/debian ORBANE_RETRY_PAUSE=0"
         " ORBANE_BUILDROOT_SOURCED=1 TMPDIR=" + m_sandbox +
