@@ -14,12 +14,15 @@ JOBS=${JOBS:-2}
 # A compiler cache, where there is one, shared by every clone (in the build
 # root, the root's own): a clean clone compiles only what differs from what
 # was compiled before. Paths under the checkout are hashed relative to it,
-# and the build folder not at all, so clones hit each other's entries; debug
-# information may then name the folder of the clone that compiled first.
+# and debug information names them relative to it too (run a debugger from
+# the checkout), so clones hit each other's entries. The examples' builds
+# set their own flags: their debug information may name the folder of the
+# clone that compiled them first.
 if command -v ccache >/dev/null 2>&1; then
     export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true \
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    export CFLAGS="-fdebug-prefix-map=$PWD=. ${CFLAGS:-}" CXXFLAGS="-fdebug-prefix-map=$PWD=. ${CXXFLAGS:-}"
 fi
 
 configure() {
