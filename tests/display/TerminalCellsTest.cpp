@@ -46,7 +46,8 @@ TEST_P(TerminalCellsTest, BoxAccentsAndBlocks_ShownAsTheLocaleAllows) {
                     "window_vertical_chars:12,networking:false,display:terminal");
   const std::string program = std::string("exec env -u DISPLAY -u LC_ALL -u LC_CTYPE LANG=") + GetParam().lang +
                               " ORBANE_CONFIG=" + quoted(config) + " ORBANE_LOG=" +
-                              quoted(obtest::tempPath("cells.log")) + " " + quoted(ORBANE_CELLS_PROGRAM);
+                              quoted(obtest::tempPath("cells.log")) + " " +
+                              quoted(obtest::buildPath(ORBANE_CELLS_PROGRAM));
   tmux("-f /dev/null new-session -d -s cells -x 80 -y 24 " + quoted("sh -c " + quoted(program)));
   std::string screen;
   const bool shown = obtest::waitFor(
@@ -99,7 +100,7 @@ char32_t characterAt(const std::string& screen, int column, int row) {
 // The maze in a terminal with no key releases: one tap of an arrow moves
 // the player one cell, as in a window, and no more however long one waits.
 TEST_F(TerminalCellsTest, MazeInATerminal_ATapMovesOneCell) {
-  const std::string program = std::string("cd ") + quoted(ORBANE_MAZE_DIR) +
+  const std::string program = std::string("cd ") + quoted(obtest::buildPath(ORBANE_MAZE_DIR)) +
                               " && exec env -u DISPLAY LANG=C.UTF-8 ORBANE_DISPLAY=terminal ORBANE_LOG=" +
                               quoted(obtest::tempPath("maze.log")) + " ./maze";
   tmux("-f /dev/null new-session -d -s cells -x 80 -y 25 " + quoted("sh -c " + quoted(program)));
@@ -137,6 +138,7 @@ class FakeTerminal {
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 24;
+    const std::string program = obtest::buildPath(ORBANE_CELLS_PROGRAM);
     m_pid = forkpty(&m_master, nullptr, nullptr, &size);
     if (m_pid == 0) {
       setenv("ORBANE_CONFIG", config.c_str(), 1);
@@ -145,7 +147,7 @@ class FakeTerminal {
       setenv("LANG", "C.UTF-8", 1);
       setenv("TERM", "xterm-256color", 1);
       unsetenv("DISPLAY");
-      execl(ORBANE_CELLS_PROGRAM, ORBANE_CELLS_PROGRAM, static_cast<char*>(nullptr));
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }

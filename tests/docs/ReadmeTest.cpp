@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Engine.h"
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -45,7 +47,7 @@ std::string trim(const std::string& text) {
 // The lines between "[name]" and "[/name]" comment lines, without the
 // indentation they share; the whole file without a name.
 std::string snippet(const std::string& file, const std::string& name) {
-  const std::vector<std::string> source = lines(readFile(std::string(ORBANE_SOURCE_DIR) + "/" + file));
+  const std::vector<std::string> source = lines(readFile(obtest::sourcePath(file)));
   if (name.empty()) {
     std::string text;
     for (const std::string& line : source) {
@@ -80,7 +82,7 @@ std::string snippet(const std::string& file, const std::string& name) {
 // The README and every page under docs/, relative to the source folder.
 std::vector<std::string> documents() {
   std::vector<std::string> result = {"README.md"};
-  const std::filesystem::path root(ORBANE_SOURCE_DIR);
+  const std::filesystem::path root(obtest::sourcePath(""));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "docs")) {
     if (entry.path().extension() == ".md") {
       result.push_back(std::filesystem::relative(entry.path(), root).string());
@@ -97,7 +99,7 @@ struct Block {
 };
 
 std::vector<Block> codeBlocks(const std::string& document) {
-  const std::vector<std::string> readme = lines(readFile(std::string(ORBANE_SOURCE_DIR) + "/" + document));
+  const std::vector<std::string> readme = lines(readFile(obtest::sourcePath(document)));
   const std::string marker = "<!-- snippet: ";
   std::vector<Block> blocks;
   std::string source;
@@ -170,7 +172,7 @@ std::set<std::string> anchorsIn(const std::string& document) {
 // Every link from one document to a file of the project reaches a file that
 // exists, and a heading of it when it names one.
 TEST(ReadmeTest, EveryLink_ReachesItsFileAndHeading) {
-  const std::filesystem::path root(ORBANE_SOURCE_DIR);
+  const std::filesystem::path root(obtest::sourcePath(""));
   const std::regex link(R"(\]\(([^)\s]+)\))");
   int links = 0;
   for (const std::string& document : documents()) {
@@ -197,7 +199,8 @@ TEST(ReadmeTest, EveryLink_ReachesItsFileAndHeading) {
 // The installed headers by their class's name.
 std::map<std::string, std::string> installedHeaders() {
   std::map<std::string, std::string> headers;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(ORBANE_INSTALLED_INCLUDE)) {
+  const std::string installed = obtest::buildPath(ORBANE_INSTALLED_INCLUDE);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(installed)) {
     if (entry.path().extension() == ".h") {
       headers[entry.path().stem().string()] = readFile(entry.path().string());
     }
@@ -246,8 +249,8 @@ TEST(QuickReferenceTest, EveryNameIsInTheInstalledHeaders) {
   const std::map<std::string, std::string> headers = installedHeaders();
   const std::set<std::string> declared = identifiers(headers);
   ASSERT_FALSE(headers.empty());
-  const std::string reference = readFile(std::string(ORBANE_SOURCE_DIR) + "/docs/quick-reference.md");
-  const std::string config = readFile(std::string(ORBANE_SOURCE_DIR) + "/engine/core/Config.cpp");
+  const std::string reference = readFile(obtest::sourcePath("docs/quick-reference.md"));
+  const std::string config = readFile(obtest::sourcePath("engine/core/Config.cpp"));
   const std::regex code("`([^`]+)`");
   const std::regex member(R"(\b([A-Z][A-Za-z]+)::(\w+))");
   const std::regex constant(R"(\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\b|\b[A-Z]{4,}\b)");

@@ -27,7 +27,7 @@ class Example {
   Example(const std::string& name, const std::vector<std::string>& arguments,
           const std::string& title, const std::string& settings = "")
       : m_name(name), m_title(title), m_log(obtest::tempPath(title + ".log")) {
-    const std::string dir = std::string(ORBANE_EXAMPLES_BUILD) + "/" + name;
+    const std::string dir = obtest::buildPath(std::string(ORBANE_EXAMPLES_BUILD) + "/" + name);
     const std::string config = obtest::tempPath(title + "-config.txt");
     obtest::writeFile(config, "window_title:" + title + "," + settings + "\n" +
                                   obtest::readFile(dir + "/ob-config.txt"));

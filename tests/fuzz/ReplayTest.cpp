@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Targets.h"
+#include "support/Engine.h"
 #include "world/WorldManager.h"
 
 namespace {
@@ -23,7 +24,7 @@ struct Input {
 std::vector<Input> inputs() {
   std::vector<Input> found;
   for (const char* kind : {"crashes", "corpus"}) {
-    const std::filesystem::path root = std::filesystem::path(ORBANE_FUZZ_DIR) / kind;
+    const std::filesystem::path root = std::filesystem::path(obtest::sourcePath("fuzz")) / kind;
     if (!std::filesystem::is_directory(root)) {
       continue;
     }

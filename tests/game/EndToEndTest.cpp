@@ -36,9 +36,10 @@ class EndToEndTest : public ::testing::Test {
                                   ",window_horizontal_pixels:800,window_vertical_pixels:600");
     setenv("ORBANE_CONFIG", config.c_str(), 1);
     setenv("ORBANE_LOG", obtest::tempPath("e2e.log").c_str(), 1);
+    const std::string game_dir = obtest::buildPath("game");
     pid = fork();
     if (pid == 0) {
-      if (chdir(ORBANE_GAME_DIR) != 0) {
+      if (chdir(game_dir.c_str()) != 0) {
         std::_Exit(126);
       }
       execl("./fishing", "fishing", static_cast<char*>(nullptr));
@@ -119,7 +120,7 @@ int firstFishRow() {
 
 // How closely a screen region matches a glyph drawn the way the display does.
 double glyphMatch(const sf::Image& shot, char glyph, sf::Vector2f pixel, sf::Color color) {
-  static const sf::Font font(std::string(ORBANE_GAME_DIR) + "/ob-font.ttf");
+  static const sf::Font font(obtest::buildPath("game/ob-font.ttf"));
   sf::RenderTexture texture(shot.getSize());
   texture.clear(sf::Color::Black);
   sf::Text text(font, std::string(1, glyph), 20);
@@ -218,7 +219,7 @@ TEST(EndToEndStartTest, MissingFont_ExitCodeOneWithTheReason) {
   obtest::writeFile(config, "font_file:no-such-font.ttf");
   setenv("ORBANE_CONFIG", config.c_str(), 1);
   setenv("ORBANE_LOG", obtest::tempPath("bad.log").c_str(), 1);
-  const std::string command = std::string("cd ") + ORBANE_GAME_DIR + " && ./fishing >/dev/null 2>&1";
+  const std::string command = "cd " + obtest::buildPath("game") + " && ./fishing >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

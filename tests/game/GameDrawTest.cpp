@@ -21,6 +21,7 @@
 #include "events/EventStep.h"
 #include "input/Key.h"
 #include "resources/ResourceManager.h"
+#include "support/Engine.h"
 #include "support/Window.h"
 #include "world/WorldManager.h"
 
@@ -90,7 +91,7 @@ class GameWindowTest : public obtest::WindowTest {
  protected:
   std::string config() const override {
     return "font_file:" + obtest::testFont() + ",networking:false,\n" +
-           obtest::readFile(std::string(ORBANE_GAME_DATA) + "/ob-config.txt");
+           obtest::readFile(obtest::sourcePath("game/ob-config.txt"));
   }
 };
 
@@ -182,7 +183,7 @@ TEST_F(GameWindowTest, F12_SavesTheNextNumberedScreenshotAndLogsIt) {
 TEST_F(GameWindowTest, GameScreen_EveryObjectKeepsTheInkItHasAlone) {
   ob::ResourceManager& resources = ob::ResourceManager::getInstance();
   for (const char* name : {"fish", "junk", "hook", "seaweed"}) {
-    ASSERT_EQ(resources.loadSprite(std::string(ORBANE_GAME_DATA) + "/sprites/" + name + "-spr.txt", name), 0);
+    ASSERT_EQ(resources.loadSprite(obtest::sourcePath(std::string("game/sprites/") + name + "-spr.txt"), name), 0);
   }
   std::srand(7);
   std::vector<ob::Object*> objects = {new Points, new Lives, new Waterline, new Seaweed, new Seaweed,

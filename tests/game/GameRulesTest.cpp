@@ -75,7 +75,7 @@ class GameTest : public obtest::EngineTest {
     obtest::EngineTest::SetUp();
     ob::ResourceManager& resources = ob::ResourceManager::getInstance();
     for (const char* name : {"fish", "junk", "hook", "boat", "seaweed"}) {
-      ASSERT_EQ(resources.loadSprite(std::string(ORBANE_GAME_DATA) + "/sprites/" + name + "-spr.txt", name), 0);
+      ASSERT_EQ(resources.loadSprite(obtest::sourcePath(std::string("game/sprites/") + name + "-spr.txt"), name), 0);
     }
     const std::string tone = obtest::tempPath("tone.wav");
     obtest::writeWav(tone, 0.1);

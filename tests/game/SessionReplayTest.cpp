@@ -46,7 +46,7 @@ std::string joined(const std::vector<std::string>& lines) {
 // classes, one per header in its source folder.
 std::vector<std::string> gameLines(const std::string& log) {
   std::string classes;
-  for (const auto& entry : std::filesystem::directory_iterator(ORBANE_GAME_SOURCE)) {
+  for (const auto& entry : std::filesystem::directory_iterator(obtest::sourcePath("game"))) {
     if (entry.path().extension() == ".h") {
       classes += (classes.empty() ? "" : "|") + entry.path().stem().string();
     }
@@ -74,16 +74,18 @@ struct Replay {
 // find its own configuration and data beside it; the environment makes the
 // replay headless whatever that configuration says.
 Replay startReplay(const std::string& recording, const std::string& name,
-                   const std::string& folder = ORBANE_GAME_DIR) {
-  const bool elsewhere = folder != ORBANE_GAME_DIR;
+                   const std::string& folder = obtest::buildPath("game")) {
+  const std::string game_dir = obtest::buildPath("game");
+  const bool elsewhere = folder != game_dir;
   const std::string config = obtest::tempPath("replay-config.txt");
   if (!std::filesystem::exists(config)) {
-    obtest::writeFile(config, obtest::readFile(ORBANE_GAME_DIR "/ob-config.txt") +
+    obtest::writeFile(config, obtest::readFile(game_dir + "/ob-config.txt") +
                                   "\n,headless:true,real_time:false\n");
   }
   Replay replay;
   replay.log = obtest::tempPath(name + ".log");
   replay.errors = obtest::tempPath(name + ".errors");
+  const std::string program = game_dir + "/fishing";
   replay.pid = fork();
   if (replay.pid == 0) {
     if (elsewhere) {
@@ -98,7 +100,7 @@ Replay startReplay(const std::string& recording, const std::string& name,
     if (chdir(folder.c_str()) != 0 || freopen(replay.errors.c_str(), "w", stderr) == nullptr) {
       std::_Exit(126);
     }
-    execl(ORBANE_GAME_DIR "/fishing", "fishing", static_cast<char*>(nullptr));
+    execl(program.c_str(), "fishing", static_cast<char*>(nullptr));
     std::_Exit(127);
   }
   return replay;

@@ -18,10 +18,11 @@ namespace {
 const std::string TITLE = "FishingStartUp";
 
 pid_t startGame(const std::string& log, const std::string& errors) {
+  const std::string game_dir = obtest::buildPath("game");
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("ORBANE_LOG", log.c_str(), 1);
-    if (chdir(ORBANE_GAME_DIR) != 0 || freopen(errors.c_str(), "w", stderr) == nullptr) {
+    if (chdir(game_dir.c_str()) != 0 || freopen(errors.c_str(), "w", stderr) == nullptr) {
       std::_Exit(126);
     }
     execl("./fishing", "fishing", static_cast<char*>(nullptr));
@@ -88,7 +89,7 @@ TEST_P(FailedStartTest, ExitCodeOneAndTheReasonOnTheTerminal) {
   obtest::writeFile(config, start.config);
   const std::string log = start.log.empty() ? obtest::tempPath("failed.log") : start.log;
   const std::string errors = obtest::tempPath("errors.txt");
-  const std::string command = std::string("cd ") + ORBANE_GAME_DIR + " && env " +
+  const std::string command = "cd " + obtest::buildPath("game") + " && env " +
                               (start.display ? "" : "-u DISPLAY ") + "ORBANE_CONFIG=" + config +
                               " ORBANE_LOG=" + log + " ./fishing >/dev/null 2>" + errors;
   const int status = std::system(command.c_str());

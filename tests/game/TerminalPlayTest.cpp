@@ -41,7 +41,7 @@ class GamePane {
   explicit GamePane(const std::string& environment = "")
       : m_dir(obtest::tempPath("terminal")), m_socket("orbane-" + std::to_string(getpid())) {
     std::filesystem::create_directories(m_dir);
-    const std::string game = "cd " + quoted(ORBANE_GAME_DIR) + " && echo $$ > " + quoted(m_dir + "/pid") +
+    const std::string game = "cd " + quoted(obtest::buildPath("game")) + " && echo $$ > " + quoted(m_dir + "/pid") +
                              " && exec env -u DISPLAY " + environment + " ORBANE_DISPLAY=terminal ORBANE_LOG=" +
                              quoted(m_dir + "/orbane.log") + " ./fishing";
     // The shell outlives Ctrl+C (its trap is its own, the game's signals are

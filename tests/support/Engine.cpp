@@ -25,7 +25,13 @@ ob::InputManager& input() { return ob::InputManager::getInstance(); }
 ob::ResourceManager& resources() { return ob::ResourceManager::getInstance(); }
 ob::WorldManager& world() { return ob::WorldManager::getInstance(); }
 
-std::string fixturesDir() { return ORBANE_FIXTURES; }
+std::string sourcePath(const std::string& relative) {
+  return relative.empty() ? ORBANE_SOURCE_ROOT : std::string(ORBANE_SOURCE_ROOT) + "/" + relative;
+}
+std::string buildPath(const std::string& relative) {
+  return relative.empty() ? ORBANE_BUILD_ROOT : std::string(ORBANE_BUILD_ROOT) + "/" + relative;
+}
+std::string fixturesDir() { return sourcePath("tests/fixtures"); }
 std::string fixture(const std::string& name) { return fixturesDir() + "/sprites/" + name; }
 
 namespace {

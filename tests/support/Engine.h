@@ -20,6 +20,11 @@ ob::InputManager& input();
 ob::ResourceManager& resources();
 ob::WorldManager& world();
 
+// A path in the checkout, and one in the build folder, given relative to it
+// (empty: the folder itself). Programs name their paths this way, so that
+// they compile to the same units in every clone.
+std::string sourcePath(const std::string& relative);
+std::string buildPath(const std::string& relative);
 // The tests' fixtures folder, and a sprite file among them.
 std::string fixturesDir();
 std::string fixture(const std::string& name);

@@ -46,7 +46,7 @@ class BuildRootTest : public ::testing::Test {
         " ORBANE_MIRROR=http://mirror.invalid/debian ORBANE_RETRY_PAUSE=0"
         " ORBANE_BUILDROOT_SOURCED=1 TMPDIR=" + m_sandbox +
         (suite.empty() ? "" : " ORBANE_SUITE=" + suite) +
-        " sh -c '. " ORBANE_SOURCE_DIR "/tools/buildroot.sh;"
+        " sh -c '. " + obtest::sourcePath("tools/buildroot.sh") + ";"
         " as_root() { \"$@\"; }; enter_root() { \"$@\"; }; main ensure \"$@\"' sh " + args +
         " 2>&1";
     const obtest::CommandRun command_run = obtest::runCommand(command);

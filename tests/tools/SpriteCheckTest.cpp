@@ -12,7 +12,7 @@ namespace {
 using CheckRun = obtest::CommandRun;
 
 CheckRun check(const std::string& arguments) {
-  return obtest::runCommand(std::string(ORBANE_SPRITE_CHECK) + " " + arguments + " 2>&1");
+  return obtest::runCommand(obtest::buildPath(ORBANE_SPRITE_CHECK) + " " + arguments + " 2>&1");
 }
 
 using obtest::fixture;
