@@ -36,13 +36,9 @@ case "${1:-}" in
         # -O1: the sanitizers see as much, and the tests run a fifth faster.
         configure build/test -DORBANE_SANITIZE=ON -DORBANE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
             -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DORBANE_UNITY=ON
-        # Two core slots per job: a busy test takes two, one that mostly
-        # waits takes one, so waiting tests run beside the busy ones.
-        slots=$((JOBS * 2))
-        printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %d}]}]}\n' \
-            "$slots" > build/test/cores.json
-        ctest --test-dir build/test -j "$slots" --resource-spec-file "$PWD/build/test/cores.json" \
-            --output-on-failure
+        # Two slots per job: a busy test takes two, one that mostly waits
+        # takes one, so waiting tests run beside the busy ones.
+        ctest --test-dir build/test -j "$((JOBS * 2))" --output-on-failure
         ;;
     run)
         configure build/release -DORBANE_TESTS=OFF
