@@ -70,11 +70,6 @@ static_assert(BLACK == 0);
 
 Config::Config() = default;
 
-Config& Config::getInstance() {
-  static Config config;
-  return config;
-}
-
 std::string Config::readConfig() const {
   const char* p_env = std::getenv("ORBANE_CONFIG");
   const std::string file_name = p_env != nullptr ? p_env : "ob-config.txt";

@@ -39,7 +39,10 @@ inline constexpr double MAX_FONT_SCALE = 100.0;
 class Config {
  public:
   /// The one settings holder.
-  static Config& getInstance();
+  static Config& getInstance() {
+    static Config config;
+    return config;
+  }
 
   Config(const Config&) = delete;
   Config& operator=(const Config&) = delete;

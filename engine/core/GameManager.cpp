@@ -138,11 +138,6 @@ GameManager::GameManager()
 
 GameManager::~GameManager() = default;
 
-GameManager& GameManager::getInstance() {
-  static GameManager game_manager;
-  return game_manager;
-}
-
 bool GameManager::isValid(const std::string& event_type) const {
   return delivererOf(event_type) == Deliverer::GAME;
 }

@@ -29,7 +29,10 @@ class GameManager : public Manager {
   using SleepFunction = void (*)(int milliseconds);
 
   /// The one game manager.
-  static GameManager& getInstance();
+  static GameManager& getInstance() {
+    static GameManager game_manager;
+    return game_manager;
+  }
 
   bool isValid(const std::string& event_type) const override;
   ~GameManager() override;

@@ -141,11 +141,6 @@ LogManager::LogManager()
 
 LogManager::~LogManager() { closeFile(); }
 
-LogManager& LogManager::getInstance() {
-  static LogManager log_manager;
-  return log_manager;
-}
-
 std::string LogManager::logFileName() {
   const char* p_env = std::getenv("ORBANE_LOG");
   return p_env != nullptr ? std::string(p_env) : Config::getInstance().getLogFile();

@@ -34,7 +34,10 @@ enum LogLevel : int {
 class LogManager : public Manager {
  public:
   /// The one log.
-  static LogManager& getInstance();
+  static LogManager& getInstance() {
+    static LogManager log_manager;
+    return log_manager;
+  }
 
   ~LogManager() override;
   int startUp() override;

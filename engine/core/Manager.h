@@ -11,6 +11,11 @@ class ObjectSet;
 
 /// Base of every engine service: a name, the started flag and the table of
 /// objects interested in each event type the manager delivers.
+///
+/// Each manager is one object, reached through its class's `getInstance`.
+/// That is defined in the class's header, so that code asking for a manager
+/// in its hottest loop (every move asks the log's level, every cell drawn
+/// the display) pays no call for it.
 class Manager {
  public:
   /// How many event types a manager keeps interests for.

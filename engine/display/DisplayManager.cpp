@@ -23,11 +23,6 @@ DisplayManager::DisplayManager() { setType("DisplayManager"); }
 
 DisplayManager::~DisplayManager() = default;
 
-DisplayManager& DisplayManager::getInstance() {
-  static DisplayManager display_manager;
-  return display_manager;
-}
-
 int DisplayManager::startUp() {
   const LogManager& log = LogManager::getInstance();
   if (alreadyStarted()) {

@@ -50,7 +50,10 @@ enum TextAlignment : std::int32_t {
 class DisplayManager : public Manager {
  public:
   /// The one display.
-  static DisplayManager& getInstance();
+  static DisplayManager& getInstance() {
+    static DisplayManager display_manager;
+    return display_manager;
+  }
 
   ~DisplayManager() override;
   int startUp() override;

@@ -27,11 +27,6 @@ InputManager::InputManager() { setType("InputManager"); }
 
 InputManager::~InputManager() = default;
 
-InputManager& InputManager::getInstance() {
-  static InputManager input_manager;
-  return input_manager;
-}
-
 bool InputManager::isValid(const std::string& event_type) const {
   return delivererOf(event_type) == Deliverer::INPUT;
 }

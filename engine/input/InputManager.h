@@ -38,7 +38,10 @@ inline constexpr int REPLAY_CUT_SHORT = 3;
 class InputManager : public Manager {
  public:
   /// The one input manager.
-  static InputManager& getInstance();
+  static InputManager& getInstance() {
+    static InputManager input_manager;
+    return input_manager;
+  }
 
   bool isValid(const std::string& event_type) const override;
   ~InputManager() override;

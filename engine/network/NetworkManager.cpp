@@ -28,11 +28,6 @@ NetworkManager::~NetworkManager() {
   }
 }
 
-NetworkManager& NetworkManager::getInstance() {
-  static NetworkManager network_manager;
-  return network_manager;
-}
-
 bool NetworkManager::isValid(const std::string& event_type) const {
   if (delivererOf(event_type) == Deliverer::NETWORK) {
     return true;

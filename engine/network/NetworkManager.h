@@ -25,7 +25,10 @@ inline constexpr std::size_t MAX_UNSENT_BYTES = 16 * 1024 * 1024;
 class NetworkManager : public Manager {
  public:
   /// The one network manager.
-  static NetworkManager& getInstance();
+  static NetworkManager& getInstance() {
+    static NetworkManager network_manager;
+    return network_manager;
+  }
 
   bool isValid(const std::string& event_type) const override;
   ~NetworkManager() override;

@@ -40,11 +40,6 @@ PathManager::PathManager() : m_min_cycle_time(0), m_expansions_per_step(0) { set
 
 PathManager::~PathManager() = default;
 
-PathManager& PathManager::getInstance() {
-  static PathManager path_manager;
-  return path_manager;
-}
-
 int PathManager::startUp() {
   if (alreadyStarted()) {
     return -1;

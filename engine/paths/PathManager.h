@@ -16,7 +16,10 @@ class PathFind;
 class PathManager : public Manager {
  public:
   /// The one path manager.
-  static PathManager& getInstance();
+  static PathManager& getInstance() {
+    static PathManager path_manager;
+    return path_manager;
+  }
 
   ~PathManager() override;
   int startUp() override;

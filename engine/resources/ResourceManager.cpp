@@ -74,11 +74,6 @@ ResourceManager::ResourceManager() { setType("ResourceManager"); }
 
 ResourceManager::~ResourceManager() = default;
 
-ResourceManager& ResourceManager::getInstance() {
-  static ResourceManager resource_manager;
-  return resource_manager;
-}
-
 int ResourceManager::startUp() {
   if (alreadyStarted()) {
     return -1;

@@ -28,7 +28,10 @@ class ResourceManager : public Manager {
   static constexpr int MAX_MUSICS = 50;
 
   /// The one resource manager.
-  static ResourceManager& getInstance();
+  static ResourceManager& getInstance() {
+    static ResourceManager resource_manager;
+    return resource_manager;
+  }
 
   ~ResourceManager() override;
   int startUp() override;

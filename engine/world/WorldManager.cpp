@@ -49,11 +49,6 @@ WorldManager::WorldManager()
 
 WorldManager::~WorldManager() = default;
 
-WorldManager& WorldManager::getInstance() {
-  static WorldManager world_manager;
-  return world_manager;
-}
-
 bool WorldManager::isValid(const std::string& event_type) const {
   switch (delivererOf(event_type)) {
     case Deliverer::WORLD:
@@ -179,8 +174,13 @@ void WorldManager::update() {
     if (new_position != p_o->getPosition()) {
       moveObject(p_o, new_position);
     }
-    p_o->followPath();
-    p_o->applyAcceleration();
+    // Most objects follow no path and have no acceleration: no call for them.
+    if (p_o->m_follow_path) {
+      p_o->followPath();
+    }
+    if (p_o->m_p_extras != nullptr) {
+      p_o->applyAcceleration();
+    }
   }
 
   // Destructors may mark further objects; those go in the next round.

@@ -21,7 +21,10 @@ class Object;
 class WorldManager : public Manager {
  public:
   /// The one world.
-  static WorldManager& getInstance();
+  static WorldManager& getInstance() {
+    static WorldManager world_manager;
+    return world_manager;
+  }
 
   bool isValid(const std::string& event_type) const override;
   ~WorldManager() override;
