@@ -338,6 +338,4 @@ ObjectList SceneGraph::getCollisions(const Object* p_o, const Vector& position) 
   return m_grid.getCollisions(p_o, position);
 }
 
-const Grid& SceneGraph::getGrid() const { return m_grid; }
-
 }  // namespace ob

@@ -62,7 +62,7 @@ class SceneGraph {
   void setFailuresExpected(bool expected);
 
   /// The spatial index.
-  const Grid& getGrid() const;
+  const Grid& getGrid() const { return m_grid; }
   /// Changes with every change that can change a collision query's answer
   /// (objects solid or not entering, leaving, moving, changing box or
   /// solidness), so answers can be kept while it stays the same.

@@ -363,8 +363,6 @@ ObjectList WorldManager::objectsOfType(const std::string& type) const {
   return m_scene_graph.objectsOfType(type);
 }
 
-SceneGraph& WorldManager::getSceneGraph() { return m_scene_graph; }
-
 void WorldManager::setBoundary(const Box& boundary) {
   if (boundary == m_boundary) {
     return;

@@ -55,7 +55,7 @@ class WorldManager : public Manager {
   /// The active objects of the type, as a copy.
   ObjectList objectsOfType(const std::string& type) const;
   /// The world's sets, for the objects' setters.
-  SceneGraph& getSceneGraph();
+  SceneGraph& getSceneGraph() { return m_scene_graph; }
 
   /// The world's extent; the start-up sets it to the window's cells.
   void setBoundary(const Box& boundary);
