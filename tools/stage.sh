@@ -36,9 +36,10 @@ case "${1:-}" in
         # -O1: the sanitizers see as much, and the tests run a fifth faster.
         configure build/test -DORBANE_SANITIZE=ON -DORBANE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
             -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DORBANE_UNITY=ON
-        # Two slots per job: a busy test takes two, one that mostly waits
-        # takes one, so waiting tests run beside the busy ones.
-        ctest --test-dir build/test -j "$((JOBS * 2))" --output-on-failure
+        # Four slots per job: a busy test takes three, so that no more run
+        # at once than there are jobs, and one that mostly waits takes one,
+        # so waiting tests run beside the busy ones.
+        ctest --test-dir build/test -j "$((JOBS * 4))" --output-on-failure
         ;;
     run)
         configure build/release -DORBANE_TESTS=OFF
