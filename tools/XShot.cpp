@@ -1,6 +1,8 @@
 #include "XShot.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 // Last: Xlib's macros clash with the SFML headers.
 #include <X11/Xlib.h>
@@ -40,17 +42,28 @@ std::optional<Window> search(Display* p_display, Window root, const std::string&
 // then means "no picture", not the end of the process.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
-unsigned channel(unsigned long pixel, unsigned long mask) {
-  if (mask == 0) {
-    return 0;
+// Where a colour channel sits in a pixel, found once per picture: its bits
+// scaled to 0-255 (a channel with no bits reads 0).
+class Channel {
+ public:
+  explicit Channel(unsigned long mask) : m_mask(mask) {
+    if (mask == 0) {
+      return;
+    }
+    while (((mask >> m_shift) & 1) == 0) {
+      m_shift++;
+    }
+    m_max = mask >> m_shift;
   }
-  int shift = 0;
-  while (((mask >> shift) & 1) == 0) {
-    shift++;
+  std::uint8_t of(unsigned long pixel) const {
+    return m_max == 0 ? 0 : static_cast<std::uint8_t>(((pixel & m_mask) >> m_shift) * 255 / m_max);
   }
-  const unsigned long max = mask >> shift;
-  return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / max);
-}
+
+ private:
+  unsigned long m_mask;
+  int m_shift = 0;
+  unsigned long m_max = 0;
+};
 
 }  // namespace
 
@@ -80,17 +93,21 @@ std::optional<sf::Image> captureWindow(unsigned long window) {
     XImage* p_image = XGetImage(p_display, window, 0, 0, static_cast<unsigned>(attributes.width),
                                 static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (p_image != nullptr) {
-      image.emplace(sf::Vector2u(static_cast<unsigned>(attributes.width),
-                                 static_cast<unsigned>(attributes.height)));
+      const Channel red(p_image->red_mask), green(p_image->green_mask), blue(p_image->blue_mask);
+      std::vector<std::uint8_t> pixels(std::size_t{static_cast<unsigned>(attributes.width)} *
+                                       static_cast<unsigned>(attributes.height) * 4);
+      std::uint8_t* p_out = pixels.data();
       for (int y = 0; y < attributes.height; y++) {
         for (int x = 0; x < attributes.width; x++) {
           const unsigned long pixel = XGetPixel(p_image, x, y);
-          image->setPixel({static_cast<unsigned>(x), static_cast<unsigned>(y)},
-                          sf::Color(static_cast<std::uint8_t>(channel(pixel, p_image->red_mask)),
-                                    static_cast<std::uint8_t>(channel(pixel, p_image->green_mask)),
-                                    static_cast<std::uint8_t>(channel(pixel, p_image->blue_mask))));
+          *p_out++ = red.of(pixel);
+          *p_out++ = green.of(pixel);
+          *p_out++ = blue.of(pixel);
+          *p_out++ = 255;
         }
       }
+      image.emplace(sf::Vector2u(static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)),
+                    pixels.data());
       XDestroyImage(p_image);
     }
   }

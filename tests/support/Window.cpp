@@ -36,14 +36,15 @@ sf::Image captureWindow() {
   }
   const sf::Vector2u size = window.getSize();
   const std::size_t row = std::size_t{size.x} * 4;
-  std::vector<std::uint8_t> pixels(row * size.y);
+  std::vector<std::uint8_t> rows(row * size.y);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels.data());
-  // GL's rows run from the bottom up, an image's from the top down.
-  for (std::size_t top = 0; top < size.y / 2; top++) {
-    std::uint8_t* p_top = pixels.data() + top * row;
-    std::swap_ranges(p_top, p_top + row, pixels.data() + (size.y - 1 - top) * row);
+               rows.data());
+  // GL's rows run from the bottom up, an image's from the top down; a row
+  // at a time (this code is not optimised, a byte at a time would show).
+  std::vector<std::uint8_t> pixels(rows.size());
+  for (std::size_t top = 0; top < size.y; top++) {
+    std::memcpy(pixels.data() + top * row, rows.data() + (size.y - 1 - top) * row, row);
   }
   return sf::Image(size, pixels.data());
 }
@@ -62,12 +63,46 @@ sf::Image render(const std::function<void()>& draw, sf::Color background) {
   return captureWindow();
 }
 
+namespace {
+
+// The pixel at (x, y), read from the image's bytes: these loops visit every
+// pixel of a window, and this code is not optimised.
+bool pixelIs(const sf::Image& image, unsigned x, unsigned y, std::uint32_t rgba) {
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, image.getPixelsPtr() + (std::size_t{y} * image.getSize().x + x) * 4, sizeof pixel);
+  return pixel == rgba;
+}
+
+std::uint32_t bytesOf(sf::Color color) {
+  const std::uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
+  std::uint32_t rgba = 0;
+  std::memcpy(&rgba, bytes, sizeof rgba);
+  return rgba;
+}
+
+// The pixels of the area that are this colour.
+int countOf(const sf::Image& image, sf::Color color, sf::IntRect area) {
+  const std::uint32_t rgba = bytesOf(color);
+  int count = 0;
+  for (int y = area.position.y; y < area.position.y + area.size.y; y++) {
+    for (int x = area.position.x; x < area.position.x + area.size.x; x++) {
+      if (pixelIs(image, static_cast<unsigned>(x), static_cast<unsigned>(y), rgba)) {
+        count++;
+      }
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
 std::optional<sf::IntRect> boundsOf(const sf::Image& image, sf::Color color) {
   const sf::Vector2u size = image.getSize();
+  const std::uint32_t rgba = bytesOf(color);
   int left = static_cast<int>(size.x), top = static_cast<int>(size.y), right = -1, bottom = -1;
   for (unsigned y = 0; y < size.y; y++) {
     for (unsigned x = 0; x < size.x; x++) {
-      if (image.getPixel({x, y}) == color) {
+      if (pixelIs(image, x, y, rgba)) {
         left = std::min(left, static_cast<int>(x));
         right = std::max(right, static_cast<int>(x));
         top = std::min(top, static_cast<int>(y));
@@ -81,29 +116,13 @@ std::optional<sf::IntRect> boundsOf(const sf::Image& image, sf::Color color) {
   return sf::IntRect({left, top}, {right - left + 1, bottom - top + 1});
 }
 
-namespace {
-
-template <typename Test>
-int countWhere(const sf::Image& image, sf::IntRect area, Test test) {
-  int count = 0;
-  for (int y = area.position.y; y < area.position.y + area.size.y; y++) {
-    for (int x = area.position.x; x < area.position.x + area.size.x; x++) {
-      if (test(image.getPixel({static_cast<unsigned>(x), static_cast<unsigned>(y)}))) {
-        count++;
-      }
-    }
-  }
-  return count;
-}
-
-}  // namespace
-
-int countPixels(const sf::Image& image, sf::Color color, sf::IntRect area) {
-  return countWhere(image, area, [color](sf::Color pixel) { return pixel == color; });
-}
+int countPixels(const sf::Image& image, sf::Color color, sf::IntRect area) { return countOf(image, color, area); }
 
 int countInk(const sf::Image& image, sf::Color background, sf::IntRect area) {
-  return countWhere(image, area, [background](sf::Color pixel) { return pixel != background; });
+  if (area.size.x <= 0 || area.size.y <= 0) {
+    return 0;
+  }
+  return area.size.x * area.size.y - countOf(image, background, area);
 }
 
 bool sameImage(const sf::Image& a, const sf::Image& b) {
