@@ -36,15 +36,19 @@ sf::Image captureWindow() {
   }
   const sf::Vector2u size = window.getSize();
   const std::size_t row = std::size_t{size.x} * 4;
-  std::vector<std::uint8_t> rows(row * size.y);
+  std::vector<std::uint8_t> pixels(row * size.y);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA, GL_UNSIGNED_BYTE,
-               rows.data());
-  // GL's rows run from the bottom up, an image's from the top down; a row
-  // at a time (this code is not optimised, a byte at a time would show).
-  std::vector<std::uint8_t> pixels(rows.size());
-  for (std::size_t top = 0; top < size.y; top++) {
-    std::memcpy(pixels.data() + top * row, rows.data() + (size.y - 1 - top) * row, row);
+               pixels.data());
+  // GL's rows run from the bottom up, an image's from the top down: swapped
+  // a row at a time (this code is not optimised: a byte at a time shows).
+  std::vector<std::uint8_t> spare(row);
+  for (std::size_t top = 0; top < size.y / 2; top++) {
+    std::uint8_t* p_top = pixels.data() + top * row;
+    std::uint8_t* p_bottom = pixels.data() + (size.y - 1 - top) * row;
+    std::memcpy(spare.data(), p_top, row);
+    std::memcpy(p_top, p_bottom, row);
+    std::memcpy(p_bottom, spare.data(), row);
   }
   return sf::Image(size, pixels.data());
 }
