@@ -203,12 +203,13 @@ const ObjectList* Grid::cellList(const Cell& cell) const {
 }
 
 int Grid::insertObject(Object* p_o) {
+  const LogManager& log = LogManager::getInstance();
   if (!m_p_cells) {
-    LogManager::getInstance().writeLog("Grid::insertObject(): Error! grid is NULL");
+    log.writeLog("Grid::insertObject(): Error! grid is NULL");
     return -1;
   }
   if (p_o == nullptr) {
-    LogManager::getInstance().writeLog("Grid::insertObject(): Error! Object is NULL");
+    log.writeLog("Grid::insertObject(): Error! Object is NULL");
     return -1;
   }
   const CellSpan span = spanOf(p_o, p_o->getPosition());
@@ -218,12 +219,13 @@ int Grid::insertObject(Object* p_o) {
 }
 
 int Grid::removeObject(Object* p_o) {
+  const LogManager& log = LogManager::getInstance();
   if (!m_p_cells) {
-    LogManager::getInstance().writeLog("Grid::removeObject(): Error! grid is NULL");
+    log.writeLog("Grid::removeObject(): Error! grid is NULL");
     return -1;
   }
   if (p_o == nullptr) {
-    LogManager::getInstance().writeLog("Grid::removeObject(): Error! Object is NULL");
+    log.writeLog("Grid::removeObject(): Error! Object is NULL");
     return -1;
   }
   if (!p_o->isSolid() || !p_o->isActive()) {
@@ -235,12 +237,13 @@ int Grid::removeObject(Object* p_o) {
 }
 
 int Grid::updatePosition(Object* p_o, const Vector& position) {
+  const LogManager& log = LogManager::getInstance();
   if (!m_p_cells) {
-    LogManager::getInstance().writeLog("Grid::updatePosition(): Error! grid is NULL");
+    log.writeLog("Grid::updatePosition(): Error! grid is NULL");
     return -1;
   }
   if (p_o == nullptr) {
-    LogManager::getInstance().writeLog("Grid::updatePosition(): Error! Object is NULL");
+    log.writeLog("Grid::updatePosition(): Error! Object is NULL");
     return -1;
   }
   const CellSpan old_span = filedSpan(p_o);
@@ -256,7 +259,7 @@ int Grid::updatePosition(Object* p_o, const Vector& position) {
     if (ObjectList* p_list = list(cell)) {
       p_list->remove(p_o);
     } else {
-      LogManager::getInstance().writeLog("Error! remove Cell x,y out of bounds (%d, %d).", cell.x, cell.y);
+      log.writeLog("Error! remove Cell x,y out of bounds (%d, %d).", cell.x, cell.y);
     }
   });
   forEachCell(new_span, [&](const Cell& cell) {
@@ -266,7 +269,7 @@ int Grid::updatePosition(Object* p_o, const Vector& position) {
     if (ObjectList* p_list = list(cell)) {
       p_list->insert(p_o);
     } else {
-      LogManager::getInstance().writeLog("Error! insert Cell x,y out of bounds [%d, %d].", cell.x, cell.y);
+      log.writeLog("Error! insert Cell x,y out of bounds [%d, %d].", cell.x, cell.y);
     }
   });
   return 0;
@@ -300,13 +303,14 @@ ObjectList Grid::getCollisions(const Object* p_o, const Vector& position) const 
 }
 
 void Grid::collisionsInto(const Object* p_o, const Vector& position, ObjectList& collisions) const {
+  const LogManager& log = LogManager::getInstance();
   collisions.clear();
   if (!m_p_cells) {
-    LogManager::getInstance().writeLog("Grid::getCollisions(): Error! grid is NULL");
+    log.writeLog("Grid::getCollisions(): Error! grid is NULL");
     return;
   }
   if (p_o == nullptr) {
-    LogManager::getInstance().writeLog("Grid::getCollisions(): Error! Object is NULL");
+    log.writeLog("Grid::getCollisions(): Error! Object is NULL");
     return;
   }
   const Box box = getWorldBox(p_o, position);

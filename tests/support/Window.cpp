@@ -84,20 +84,6 @@ std::uint32_t bytesOf(sf::Color color) {
   return rgba;
 }
 
-// The pixels of the area that are this colour.
-int countOf(const sf::Image& image, sf::Color color, sf::IntRect area) {
-  const std::uint32_t rgba = bytesOf(color);
-  int count = 0;
-  for (int y = area.position.y; y < area.position.y + area.size.y; y++) {
-    for (int x = area.position.x; x < area.position.x + area.size.x; x++) {
-      if (pixelIs(image, static_cast<unsigned>(x), static_cast<unsigned>(y), rgba)) {
-        count++;
-      }
-    }
-  }
-  return count;
-}
-
 }  // namespace
 
 std::optional<sf::IntRect> boundsOf(const sf::Image& image, sf::Color color) {
@@ -120,13 +106,24 @@ std::optional<sf::IntRect> boundsOf(const sf::Image& image, sf::Color color) {
   return sf::IntRect({left, top}, {right - left + 1, bottom - top + 1});
 }
 
-int countPixels(const sf::Image& image, sf::Color color, sf::IntRect area) { return countOf(image, color, area); }
+int countPixels(const sf::Image& image, sf::Color color, sf::IntRect area) {
+  const std::uint32_t rgba = bytesOf(color);
+  int count = 0;
+  for (int y = area.position.y; y < area.position.y + area.size.y; y++) {
+    for (int x = area.position.x; x < area.position.x + area.size.x; x++) {
+      if (pixelIs(image, static_cast<unsigned>(x), static_cast<unsigned>(y), rgba)) {
+        count++;
+      }
+    }
+  }
+  return count;
+}
 
 int countInk(const sf::Image& image, sf::Color background, sf::IntRect area) {
   if (area.size.x <= 0 || area.size.y <= 0) {
     return 0;
   }
-  return area.size.x * area.size.y - countOf(image, background, area);
+  return area.size.x * area.size.y - countPixels(image, background, area);
 }
 
 bool sameImage(const sf::Image& a, const sf::Image& b) {
