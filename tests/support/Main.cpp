@@ -16,6 +16,7 @@
 //
 // Only a death test's re-run of the program (gtest asks for it with a flag)
 // runs its case in this process, and a listing runs none.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -141,14 +142,25 @@ class XServer {
     if (pipe2(ready, O_CLOEXEC) != 0) {
       return false;
     }
-    const pid_t runner = getpid();
-    const pid_t pid = forkBare();
+    // Everything the child needs is made here: between vfork and exec it
+    // shares this process's memory, so it only makes system calls.
+    const std::string display = ":" + std::to_string(n);
+    std::vector<const char*> args = {"Xvfb", display.c_str(), "-displayfd", "4", "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp", "-nolisten", "local"};
+    // -noreset: a reset when the last client leaves would greet the next
+    // client with a server going down.
+    if (!resetting) {
+      args.push_back("-noreset");
+    }
+    args.push_back(nullptr);
+    // vfork, not fork: the runner's address space is large (the
+    // sanitizers' shadow), and a copy of it would only be torn down again
+    // by the exec.
+    const pid_t pid = vfork();
     if (pid == 0) {
-      // The server ends with the runner, however the runner ends.
+      // The server ends with the runner, however the runner ends. The runner
+      // waits until the exec, so it cannot end before this is set.
       prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != runner) {
-        _exit(1);
-      }
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, STDOUT_FILENO);
       dup2(quiet, STDERR_FILENO);
@@ -158,15 +170,6 @@ class XServer {
       } else {
         dup2(ready[1], 4);
       }
-      const std::string display = ":" + std::to_string(n);
-      std::vector<const char*> args = {"Xvfb", display.c_str(), "-displayfd", "4", "-screen", "0",
-                                       "1280x1024x24", "-nolisten", "tcp", "-nolisten", "local"};
-      // -noreset: a reset when the last client leaves would greet the next
-      // client with a server going down.
-      if (!resetting) {
-        args.push_back("-noreset");
-      }
-      args.push_back(nullptr);
       execvp("Xvfb", const_cast<char* const*>(args.data()));
       _exit(127);
     }
@@ -200,6 +203,13 @@ class XServer {
   std::string m_claim;
   std::string m_display;
 };
+
+// The GL vendor library an X server's clients load, with Mesa's driver and
+// its shader compiler behind it: tens of megabytes to map and relocate, and
+// their constructors to run. Loaded once here, before the first fork, each
+// window case finds it loaded, as a library the program was linked with.
+// Where it is missing, each case loads whichever library it uses.
+void loadGlVendor() { dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL); }
 
 // Waits for the process to end, at most until the deadline; its wait
 // status, or nothing when the deadline passed first.
@@ -342,6 +352,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<std::string> cases = selectedCases(shards, shard);
+  if (window) {
+    loadGlVendor();
+  }
 #if defined(__SANITIZE_ADDRESS__)
   // One leak scan here maps in what every case's scan at its end reads
   // (the sanitizers' own untouched data); each forked case then finds it
