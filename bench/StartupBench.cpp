@@ -81,18 +81,35 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Odd, so that the median is one round's; the two take turns going first,
+// so that neither always finds the display as the other left it.
+constexpr int ROUNDS = 15;
+
 }  // namespace
 
 int main() {
   std::vector<double> engine;
   std::vector<double> bare;
-  for (int round = 0; round < 7; round++) {
-    engine.push_back(obbench::inChild(engineFirstFrame));
-    bare.push_back(obbench::inChild(bareFirstFrame));
+  std::vector<double> ratios;
+  for (int round = 0; round < ROUNDS; round++) {
+    double engine_time = 0;
+    double bare_time = 0;
+    if (round % 2 == 0) {
+      engine_time = obbench::inChild(engineFirstFrame);
+      bare_time = obbench::inChild(bareFirstFrame);
+    } else {
+      bare_time = obbench::inChild(bareFirstFrame);
+      engine_time = obbench::inChild(engineFirstFrame);
+    }
+    engine.push_back(engine_time);
+    bare.push_back(bare_time);
+    ratios.push_back(engine_time / bare_time);
   }
-  std::printf("Start-up to the first frame shown (1024 x 768 window, median of 7, each in a fresh process)\n");
-  std::printf("  engine: %.1f ms\n", median(engine) * 1e3);
-  std::printf("  bare SFML program, same window, font and frame: %.1f ms\n", median(bare) * 1e3);
-  std::printf("  engine / bare: %.2fx (goal: 1.05x at most)\n", median(engine) / median(bare));
+  std::printf("Start-up to the first frame shown (1024 x 768 window, %d rounds taking turns, each in a fresh "
+              "process; the ratio is the median of the rounds')\n",
+              ROUNDS);
+  std::printf("  engine: %.1f ms (median)\n", median(engine) * 1e3);
+  std::printf("  bare SFML program, same window, font and frame: %.1f ms (median)\n", median(bare) * 1e3);
+  std::printf("  engine / bare: %.2fx (goal: 1.05x at most)\n", median(ratios));
   return 0;
 }
