@@ -380,10 +380,7 @@ int Object::unregisterInterest(const std::string& event_type) {
   return 0;
 }
 
-void Object::followPath() {
-  if (!m_follow_path) {
-    return;
-  }
+void Object::stepAlongPath() {
   while (!path().isDone()) {
     const Vector waypoint = path().getCurrent();
     if (distance(m_position, waypoint) > m_speed * 3.0f * 0.25f) {
@@ -398,8 +395,8 @@ void Object::followPath() {
   setFollowPath(false);
 }
 
-void Object::applyAcceleration() {
-  if (m_p_extras != nullptr && m_p_extras->acceleration != Vector()) {
+void Object::accelerate() {
+  if (m_p_extras->acceleration != Vector()) {
     setVelocity(getVelocity() + m_p_extras->acceleration);
   }
 }

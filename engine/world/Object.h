@@ -200,9 +200,18 @@ class Object {
   int unregisterInterest(const std::string& event_type);
 
   /// Run by the world manager once per step for every active object.
-  void followPath();
+  /// Inline: most objects follow no path, and pay no call to learn it.
+  void followPath() {
+    if (m_follow_path) {
+      stepAlongPath();
+    }
+  }
   /// Adds the acceleration to the velocity.
-  void applyAcceleration();
+  void applyAcceleration() {
+    if (m_p_extras != nullptr) {
+      accelerate();
+    }
+  }
 
  protected:
   /// Marks an attribute as changed, for the next record.
@@ -220,6 +229,9 @@ class Object {
   // The attributes in the order records hold them.
   static std::span<const Field> recordFields();
   void readEvents(std::iostream& stream);
+  // followPath's and applyAcceleration's work, for an object that has any.
+  void stepAlongPath();
+  void accelerate();
 
   // What every step reads or writes comes first, together: a world of many
   // objects moves them in two cache lines each, and a collision test reads

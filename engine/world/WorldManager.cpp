@@ -174,13 +174,8 @@ void WorldManager::update() {
     if (new_position != p_o->getPosition()) {
       moveObject(p_o, new_position);
     }
-    // Most objects follow no path and have no acceleration: no call for them.
-    if (p_o->m_follow_path) {
-      p_o->followPath();
-    }
-    if (p_o->m_p_extras != nullptr) {
-      p_o->applyAcceleration();
-    }
+    p_o->followPath();
+    p_o->applyAcceleration();
   }
 
   // Destructors may mark further objects; those go in the next round.
